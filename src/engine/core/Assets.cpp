@@ -1,0 +1,96 @@
+#include "engine/core/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Template.h"
+
+namespace engine {
+namespace {
+std::filesystem::path& RootPath() {
+    static std::filesystem::path root = HEADWAY_ASSETS_DIR;
+    return root;
+}
+std::map<std::string, std::shared_ptr<const Json>>& JsonCache() {
+    static std::map<std::string, std::shared_ptr<const Json>> cache;
+    return cache;
+}
+std::map<std::string, std::shared_ptr<const Template>>& TemplateCache() {
+    static std::map<std::string, std::shared_ptr<const Template>> cache;
+    return cache;
+}
+}  // namespace
+
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& Assets::Cache() {
+    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+    return cache;
+}
+
+void Assets::SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+    ClearCache();
+}
+
+const std::filesystem::path& Assets::Root() { return RootPath(); }
+
+std::string Assets::DisplayName(std::string_view name) { return "assets/" + std::string(name); }
+
+std::filesystem::path Assets::Resolve(std::string_view name) {
+    const std::filesystem::path rel{std::string(name)};
+    if (name.empty()) throw DataError("", "", "empty asset name");
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
+        throw DataError(std::string(name), "", "asset names must lie inside the data folder");
+    for (const auto& part : rel)
+        if (part == "..") throw DataError(std::string(name), "", "asset names must not contain \"..\"");
+    return Root() / rel;
+}
+
+Json Assets::ParseFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError(path.string(), "", "cannot open the file");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return Json::parse(buffer.str());
+    } catch (const Json::parse_error& e) {
+        throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+std::shared_ptr<const Json> Assets::LoadJson(std::string_view name) {
+    const std::string key(name);
+    auto& cache = JsonCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const auto path = Resolve(name);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError(DisplayName(name), "", "no such asset");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::shared_ptr<const Json> json;
+    try {
+        json = std::make_shared<const Json>(Json::parse(buffer.str()));
+    } catch (const Json::parse_error& e) {
+        throw DataError(DisplayName(name), "", std::string("not valid JSON: ") + e.what());
+    }
+    cache[key] = json;
+    return json;
+}
+
+std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view name) {
+    const std::string key(name);
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const std::string file = "templates/" + key + ".json";
+    auto json = LoadJson(file);
+    auto t = std::make_shared<const Template>(key, DisplayName(file), json);
+    cache[key] = t;
+    return t;
+}
+
+void Assets::ClearCache() {
+    JsonCache().clear();
+    TemplateCache().clear();
+    Cache().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/Serial.h"
+
+namespace engine {
+
+// What the loader knows of a component type: how to make one and how to set
+// each of its fields from data.
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    using Setter = std::function<void(Component&, const Json&, LoadContext&)>;
+    std::map<std::string, Setter> fields;
+};
+
+// Demangled class name without namespaces ("GameController").
+std::string SimpleTypeName(const std::type_info& type);
+
+// Component types by the name data files use. Types are registered explicitly
+// at start-up (RegisterEngineComponents, RegisterGameComponents).
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Get();
+
+    template <class T>
+    void Register(std::string name) {
+        ComponentType t;
+        t.name = name;
+        t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        if constexpr (Reflected<T>) {
+            for (auto& [field, setter] : FieldSet<T>::Of().all()) {
+                auto s = setter;
+                t.fields[field] = [s](Component& c, const Json& j, LoadContext& ctx) {
+                    s(static_cast<T&>(c), j, ctx);
+                };
+            }
+        }
+        names_[std::type_index(typeid(T))] = name;
+        types_[name] = std::move(t);
+    }
+
+    const ComponentType* Find(std::string_view name) const {
+        auto it = types_.find(std::string(name));
+        return it == types_.end() ? nullptr : &it->second;
+    }
+    std::string NameOf(const Component& c) const;
+
+private:
+    std::unordered_map<std::string, ComponentType> types_;
+    std::unordered_map<std::type_index, std::string> names_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+ObjectRef::ObjectRef(const GameObject* object) : id_(object ? object->handle() : HandleId{}) {}
+
+GameObject::GameObject(Runtime& runtime, std::string name)
+    : runtime_(&runtime), name_(std::move(name)), transform_(*this) {
+    handle_ = HandleTable::Objects().Add(this);
+}
+
+GameObject::~GameObject() {
+    HandleTable::Objects().Remove(handle_);
+    for (auto& c : components_) HandleTable::Components().Remove(c->handle_);
+}
+
+void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    activeSelf_ = active;
+    if (!dead_) runtime_->RefreshActivation(*this);
+}
+
+GameObject* GameObject::parent() const {
+    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    c->handle_ = HandleTable::Components().Add(static_cast<void*>(c));
+    components_.push_back(std::move(component));
+    runtime_->OnComponentAttached(*c);
+    return c;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* c = AttachComponent(std::move(component));
+    if (!dead_) runtime_->RefreshComponent(*c);
+    return c;
+}
+
+void GameObject::OnParentChanged() {
+    runtime_->OnRootChanged(*this);
+    if (!dead_) runtime_->RefreshActivation(*this);
+}
+
+size_t GameObject::RootIndex() const { return runtime_->RootIndexOf(*this); }
+
+#define HEADWAY_SEND(method, arg)                                         \
+    for (size_t i = 0; i < components_.size(); ++i) {                     \
+        Component* comp = components_[i].get();                           \
+        if (comp->isActiveAndEnabled()) comp->method(arg);                \
+    }
+
+void GameObject::SendCollisionEnter(const Collision& c) { HEADWAY_SEND(OnCollisionEnter, c) }
+void GameObject::SendCollisionStay(const Collision& c) { HEADWAY_SEND(OnCollisionStay, c) }
+void GameObject::SendCollisionExit(const Collision& c) { HEADWAY_SEND(OnCollisionExit, c) }
+void GameObject::SendTriggerEnter(Collider& o) { HEADWAY_SEND(OnTriggerEnter, o) }
+void GameObject::SendTriggerStay(Collider& o) { HEADWAY_SEND(OnTriggerStay, o) }
+void GameObject::SendTriggerExit(Collider& o) { HEADWAY_SEND(OnTriggerExit, o) }
+#undef HEADWAY_SEND
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The engine's console log. Lines go to stderr through spdlog and to every
+// registered sink (the headless runner keeps warnings and errors for its summary).
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    // Returns a token for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int token);
+    // Quiet mode keeps lines out of stderr (sinks still see them).
+    static void SetConsoleEnabled(bool enabled);
+};
+
+const char* ToString(LogLevel level);
+
+}  // namespace engine

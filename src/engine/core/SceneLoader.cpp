@@ -1,0 +1,105 @@
+#include "engine/core/SceneLoader.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+struct ParsedScene {
+    std::shared_ptr<const Json> json;
+    Json settings;
+    std::vector<NodeSpec> roots;
+};
+
+std::shared_ptr<const ParsedScene> Parse(std::string_view name) {
+    static std::map<std::string, std::pair<std::shared_ptr<const Json>, std::shared_ptr<const ParsedScene>>> cache;
+    auto json = Assets::LoadJson(name);
+    auto& slot = cache[std::string(name)];
+    // The JSON cache is cleared with Assets::ClearCache; re-parse when it was.
+    if (slot.first == json && slot.second) return slot.second;
+    auto scene = std::make_shared<ParsedScene>();
+    scene->json = json;
+    LoadContext c(Assets::DisplayName(name));
+    if (!json->is_object()) c.Fail("a scene file holds an object");
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        LoadContext::Scope s(c, it.key());
+        if (it.key() == "settings") {
+            if (!it.value().is_object()) c.Fail("expected an object");
+            scene->settings = it.value();
+        } else if (it.key() == "objects") {
+            if (!it.value().is_array()) c.Fail("expected a list of scene objects");
+            for (size_t i = 0; i < it.value().size(); ++i) {
+                LoadContext::Scope at(c, "[" + std::to_string(i) + "]");
+                scene->roots.push_back(NodeSpec::Parse(it.value()[i], c));
+            }
+        } else if (it.key() != "name" && it.key() != "comment") {
+            c.Fail("unknown key");
+        }
+    }
+    slot = {json, scene};
+    return scene;
+}
+}  // namespace
+
+void SceneLoader::Install(Runtime& rt, std::string_view buildListName) {
+    auto json = Assets::LoadJson(buildListName);
+    LoadContext c(Assets::DisplayName(buildListName));
+    if (!json->is_object() || !json->contains("scenes")) c.Fail("a build list holds \"scenes\"");
+    std::vector<std::string> scenes;
+    {
+        LoadContext::Scope s(c, "scenes");
+        Read((*json)["scenes"], scenes, c);
+    }
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        LoadContext::Scope s(c, "scenes[" + std::to_string(i) + "]");
+        try {
+            Parse(scenes[i]);
+        } catch (const DataError& e) {
+            c.Fail(e.what());
+        }
+    }
+    rt.SetBuildList(scenes);
+    rt.SetSceneFactory([](Runtime& r, int index) { Build(r, r.buildList().at(static_cast<size_t>(index))); });
+}
+
+std::vector<GameObject*> SceneLoader::Build(Runtime& rt, std::string_view sceneName) {
+    auto scene = Parse(sceneName);
+    rt.ApplySceneSettings(scene->settings);
+    LoadContext c(Assets::DisplayName(sceneName));
+    std::vector<ObjectRef> roots;
+    try {
+        for (size_t i = 0; i < scene->roots.size(); ++i) {
+            LoadContext::Scope at(c, "objects[" + std::to_string(i) + "]");
+            roots.emplace_back(scene->roots[i].Build(rt, nullptr, c));
+        }
+        c.SetResolver([&roots](std::string_view path) -> GameObject* {
+            const size_t slash = path.find('/');
+            const std::string_view first = path.substr(0, slash);
+            for (auto& r : roots) {
+                GameObject* o = r.get();
+                if (!o || o->name() != first) continue;
+                if (slash == std::string_view::npos) return o;
+                Transform* t = o->transform().Find(path.substr(slash + 1));
+                return t ? &t->gameObject() : nullptr;
+            }
+            return nullptr;
+        });
+        c.RunDeferred();
+    } catch (...) {
+        for (auto& r : roots)
+            if (GameObject* o = r.get()) rt.DestroyImmediate(o);
+        throw;
+    }
+    std::vector<GameObject*> out;
+    for (auto& r : roots)
+        if (GameObject* o = r.get()) {
+            rt.WakeTree(o);
+            out.push_back(o);
+        }
+    return out;
+}
+
+}  // namespace engine

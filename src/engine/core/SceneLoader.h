@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Template.h"
+
+namespace engine {
+
+class Runtime;
+
+// Scenes as data: a build list file names the scene files in build order; a
+// scene file holds a settings block and its root objects.
+class SceneLoader {
+public:
+    // Reads the build list (e.g. "scenes/draw/build.json") and makes the
+    // runtime build its scenes from their files. Throws DataError.
+    static void Install(Runtime& rt, std::string_view buildListName);
+    // Creates the objects of a scene file, wakes them in order, and returns the roots.
+    static std::vector<GameObject*> Build(Runtime& rt, std::string_view sceneName);
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// Clock of the running runtime. Game time is scaled by the time scale.
+class Time {
+public:
+    // Seconds of scaled game time since the runtime started (inside a fixed
+    // step: the time of that step).
+    static double time();
+    static double unscaledTime();
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static void SetFixedDeltaTime(float seconds);
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static uint64_t frameCount();
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+};
+
+// The display the game runs on.
+class Screen {
+public:
+    static int width();
+    static int height();
+    static int refreshRate();
+    static void Set(int width, int height, int refreshRate);
+};
+
+}  // namespace engine
