@@ -39,6 +39,7 @@ public:
         LoadContext ctx(DisplayName(name));
         ReadFields(*json, *value, ctx);
         ctx.RunDeferred();
+        if constexpr (requires(const T& v) { v.Validate(std::string()); }) value->Validate(DisplayName(name));
         cache[{std::type_index(typeid(T)), key}] = value;
         return value;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <map>
@@ -14,6 +15,15 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+// Log lines go to stderr: standard output is kept for what the game prints (the run summary).
+spdlog::logger& Console() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("headway");
+        l->set_pattern("[%l] %v");
+        return l;
+    }();
+    return *logger;
 }
 }  // namespace
 
@@ -30,9 +40,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
     if (s.console) {
         switch (level) {
-            case LogLevel::Info: spdlog::info("{}", message); break;
-            case LogLevel::Warning: spdlog::warn("{}", message); break;
-            case LogLevel::Error: spdlog::error("{}", message); break;
+            case LogLevel::Info: Console().info("{}", message); break;
+            case LogLevel::Warning: Console().warn("{}", message); break;
+            case LogLevel::Error: Console().error("{}", message); break;
         }
     }
     if (s.sinks.empty()) return;

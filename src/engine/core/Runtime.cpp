@@ -169,13 +169,23 @@ void Runtime::DestroyComponentNow(Component* c) {
 
 void Runtime::DestroyNow(GameObject* o) {
     if (o->dead_) return;
+    auto dying = [this](const GameObject* g) {
+        return std::find(dyingRoots_.begin(), dyingRoots_.end(), g) != dyingRoots_.end();
+    };
+    // Asked again from a hook of a tree that is already going (itself or an
+    // ancestor): that call finishes the job.
+    for (const Transform* t = &o->transform(); t; t = t->parent())
+        if (dying(&t->gameObject())) return;
     // Hooks first, parent before children, while the whole tree is still readable.
+    // A subtree whose own destruction is under way is left to that call.
     std::vector<GameObject*> tree;
     std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        if (g != o && dying(g)) return;
         tree.push_back(g);
         for (Transform* child : g->transform().children()) collect(&child->gameObject());
     };
     collect(o);
+    dyingRoots_.push_back(o);
     for (GameObject* g : tree) {
         g->destroyed_ = true;
         for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -196,6 +206,7 @@ void Runtime::DestroyNow(GameObject* o) {
             CancelInvokes(*c);
         }
     }
+    dyingRoots_.erase(std::find(dyingRoots_.begin(), dyingRoots_.end(), o));
     // Then the references go empty and the tree leaves the hierarchy.
     for (GameObject* g : tree) {
         g->dead_ = true;
@@ -347,7 +358,13 @@ void Runtime::StartRoutine(Component& owner, Routine routine) {
         h.destroy();
         return;
     }
+    // Listed before its first run, so that stopping, deactivating or destroying
+    // the owner from inside that run reaches it too.
+    routines_.push_back({owner.handle_, h});
+    const size_t index = routines_.size() - 1;
+    runningRoutines_.push_back(h);
     h.resume();
+    runningRoutines_.pop_back();
     if (h.promise().error) {
         try {
             std::rethrow_exception(h.promise().error);
@@ -356,18 +373,20 @@ void Runtime::StartRoutine(Component& owner, Routine routine) {
         } catch (...) {
         }
     }
-    if (h.done()) {
+    // Stopped from inside (the handle was cleared), or already finished.
+    if (!routines_[index].handle || h.done()) {
         h.destroy();
-        return;
+        routines_[index].handle = {};
+        if (index + 1 == routines_.size()) routines_.pop_back();
     }
-    routines_.push_back({owner.handle_, h});
 }
 
 void Runtime::StopRoutines(const Component& owner) {
     for (auto& e : routines_) {
         if (e.owner == owner.handle_ && e.handle) {
             // A routine that stops itself is destroyed once it has suspended.
-            if (e.handle != runningRoutine_) e.handle.destroy();
+            if (std::find(runningRoutines_.begin(), runningRoutines_.end(), e.handle) == runningRoutines_.end())
+                e.handle.destroy();
             e.handle = {};
         }
     }
@@ -390,9 +409,9 @@ void Runtime::RunRoutines() {
                          p.wait == Routine::promise_type::Wait::None;
         if (!due) continue;
         Routine::Handle h = e.handle;
-        runningRoutine_ = h;
+        runningRoutines_.push_back(h);
         h.resume();
-        runningRoutine_ = {};
+        runningRoutines_.pop_back();
         // The vector may have grown while the routine ran: index again.
         auto& entry = routines_[i];
         if (!entry.handle) {  // stopped from inside

@@ -160,7 +160,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<RoutineEntry> routines_;
-    Routine::Handle runningRoutine_;
+    std::vector<Routine::Handle> runningRoutines_;  // resumed and not yet suspended, innermost last
+    std::vector<const GameObject*> dyingRoots_;     // trees whose destruction hooks are running
     std::vector<InvokeEntry> invokes_;
     std::vector<System*> systems_;
     std::vector<std::string> buildList_;

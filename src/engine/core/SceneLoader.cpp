@@ -28,6 +28,10 @@ std::shared_ptr<const ParsedScene> Parse(std::string_view name) {
         LoadContext::Scope s(c, it.key());
         if (it.key() == "settings") {
             if (!it.value().is_object()) c.Fail("expected an object");
+            if (auto step = it.value().find("fixedStep"); step != it.value().end()) {
+                LoadContext::Scope f(c, "fixedStep");
+                if (!step->is_number() || step->get<double>() <= 0.0) c.Fail("expected a positive number of seconds");
+            }
             scene->settings = it.value();
         } else if (it.key() == "objects") {
             if (!it.value().is_array()) c.Fail("expected a list of scene objects");
@@ -71,10 +75,7 @@ std::vector<GameObject*> SceneLoader::Build(Runtime& rt, std::string_view sceneN
     LoadContext c(Assets::DisplayName(sceneName));
     std::vector<ObjectRef> roots;
     try {
-        for (size_t i = 0; i < scene->roots.size(); ++i) {
-            LoadContext::Scope at(c, "objects[" + std::to_string(i) + "]");
-            roots.emplace_back(scene->roots[i].Build(rt, nullptr, c));
-        }
+        // In place before the fields are read (they check for it); runs once all roots exist.
         c.SetResolver([&roots](std::string_view path) -> GameObject* {
             const size_t slash = path.find('/');
             const std::string_view first = path.substr(0, slash);
@@ -87,6 +88,10 @@ std::vector<GameObject*> SceneLoader::Build(Runtime& rt, std::string_view sceneN
             }
             return nullptr;
         });
+        for (size_t i = 0; i < scene->roots.size(); ++i) {
+            LoadContext::Scope at(c, "objects[" + std::to_string(i) + "]");
+            roots.emplace_back(scene->roots[i].Build(rt, nullptr, c));
+        }
         c.RunDeferred();
     } catch (...) {
         for (auto& r : roots)

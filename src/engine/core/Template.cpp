@@ -129,18 +129,21 @@ Template::Template(std::string name, std::string file, std::shared_ptr<const Jso
 }
 
 GameObject* Template::BuildInto(Runtime& rt, Transform* parent, LoadContext& outer) const {
-    // References inside a template resolve against its own root.
+    // References inside a template resolve against its own root. The resolver
+    // is in place before the fields are read (they check for it) and runs once
+    // the whole tree is built.
     LoadContext c(file_);
-    GameObject* root = root_.Build(rt, parent, c);
-    ObjectRef rootRef(root);
-    try {
-    c.SetResolver([rootRef](std::string_view path) -> GameObject* {
+    ObjectRef rootRef;
+    c.SetResolver([&rootRef](std::string_view path) -> GameObject* {
         GameObject* r = rootRef.get();
         if (!r) return nullptr;
         if (path.empty() || path == ".") return r;
         Transform* t = r->transform().Find(path);
         return t ? &t->gameObject() : nullptr;
     });
+    GameObject* root = root_.Build(rt, parent, c);
+    rootRef = ObjectRef(root);
+    try {
         c.RunDeferred();
     } catch (...) {
         rt.DestroyImmediate(root);

@@ -17,23 +17,24 @@ glm::quat EulerToQuat(const glm::vec3& d) {
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
-    // R = Ry * Rx * Rz; read the angles back from the rotation matrix.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // glm is column-major: m[col][row].
-    const float m12 = m[2][1];
-    float x, y, z;
-    const float sx = std::clamp(-m12, -1.0f, 1.0f);
-    x = std::asin(sx);
-    if (std::abs(sx) < 0.99999f) {
+    // R = Ry * Rx * Rz; read the angles back from the rotation matrix, in double:
+    // near x = +-90 degrees the float entries lose too much for the folded angles.
+    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+    // glm is column-major: m[col][row]. cos x from the rest of the third column,
+    // which stays exact near +-90 degrees where asin does not.
+    const double cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const double x = std::atan2(-m[2][1], cx);
+    double y, z;
+    if (cx > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold z into y.
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
-    auto wrap = [](float rad) {
-        float deg = glm::degrees(rad);
+    auto wrap = [](double rad) {
+        float deg = static_cast<float>(glm::degrees(rad));
         deg = std::fmod(deg, 360.0f);
         if (deg < 0) deg += 360.0f;
         if (deg >= 359.9995f) deg = 0.0f;

@@ -1,0 +1,61 @@
+#include "app/Game.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/ServiceLog.h"
+#include "engine/services/SocialSdk.h"
+#include "framework/GameComponents.h"
+#include "levels/GameController.h"
+#include "levels/LevelConfig.h"
+
+namespace {
+void RegisterAll() {
+    static bool done = false;
+    if (done) return;
+    engine::RegisterPhysicsComponents();
+    RegisterGameComponents();
+    done = true;
+}
+}  // namespace
+
+Game::Game(const Options& o) {
+    RegisterAll();
+    if (!o.assetsDir.empty()) engine::Assets::SetRoot(o.assetsDir);
+    dataDir_ = o.dataDir.empty() ? DefaultDataDir(o.edition) : o.dataDir;
+
+    GameController::LaunchOptions launch;
+    if (o.level) launch.levelIndex = *o.level;
+    if (!o.levelFile.empty()) {
+        auto level = std::make_shared<LevelConfig>();
+        engine::LoadContext ctx(o.levelFile.string());
+        engine::ReadFields(engine::Assets::ParseFile(o.levelFile), *level, ctx);
+        level->Validate(o.levelFile.string());
+        launch.level = level;
+    }
+    GameController::SetLaunchOptions(launch);
+
+    engine::SettingsStore::Get().Open(dataDir_ / "settings.json");
+    engine::ServiceLog::SetFolder(dataDir_);
+    engine::AnalyticsClient::Reset();
+    engine::SocialSdk::Reset();
+    engine::Haptics::SetDevice(o.headless ? std::unique_ptr<engine::HapticsDevice>(std::make_unique<engine::RecordingHaptics>())
+                                          : std::make_unique<engine::DesktopHaptics>());
+
+    runtime_ = std::make_unique<engine::Runtime>();
+    physics_ = std::make_unique<engine::PhysicsWorld>();
+    runtime_->AddSystem(physics_.get());
+    engine::SceneLoader::Install(*runtime_, "scenes/" + o.edition + "/build.json");
+    runtime_->LoadScene(0);
+}
+
+Game::~Game() {
+    runtime_->SendApplicationQuit();
+    runtime_.reset();
+    physics_.reset();
+    GameController::SetLaunchOptions({});
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+class PhysicsWorld;
+}
+
+// The game as one object: the runtime with its systems, the player's data
+// folder and store, the services, and the edition's scenes.
+class Game {
+public:
+    // Throws engine::DataError for data that cannot be loaded.
+    explicit Game(const Options& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::Runtime& runtime() { return *runtime_; }
+    void Frame(float dt) { runtime_->Frame(dt); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
+};

@@ -1,0 +1,47 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+Options ParseOptions(int argc, char** argv, bool& exitNow) {
+    exitNow = false;
+    Options o;
+    CLI::App app{"Headway: draw a line, bring the head home."};
+    app.add_flag("--headless", o.headless, "run without a window, with a fixed frame time");
+    app.add_option("--edition", o.edition, "draw or slice")->check(CLI::IsMember({"draw", "slice"}));
+    std::string dataDir, levelFile, assets;
+    app.add_option("--data-dir", dataDir, "folder of the settings store and analytics log");
+    auto* level = app.add_option("--level", o.level, "play catalogue level N")->check(CLI::Range(1, 1000000));
+    auto* file = app.add_option("--level-file", levelFile, "play this level description");
+    level->excludes(file);
+    app.add_option("--seconds", o.seconds, "headless: seconds of game time to run")->check(CLI::Range(0.0, 86400.0));
+    app.add_option("--frame-dt", o.frameDt, "headless: seconds per frame")->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--summary", o.summary, "write the run's summary as JSON to FILE, or - for standard output");
+    app.add_option("--assets", assets, "data folder of the game (default: the one it was built with)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        exitNow = true;
+        return o;
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(e.what());
+    }
+    o.dataDir = dataDir;
+    o.levelFile = levelFile;
+    o.assetsDir = assets;
+    return o;
+}
+
+std::filesystem::path DefaultDataDir(const std::string& edition) {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        base = std::filesystem::current_path();
+    }
+    return base / "headway" / edition;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The command line of the game.
+struct Options {
+    bool headless = false;
+    std::string edition = "draw";
+    std::filesystem::path dataDir;  // empty: the player's data folder
+    std::optional<int> level;
+    std::filesystem::path levelFile;
+    double seconds = 10.0;
+    double frameDt = 1.0 / 60.0;
+    std::string summary;  // "", "-" for stdout, or a file
+    std::filesystem::path assetsDir;  // empty: the built-in data folder
+};
+
+// A command line that cannot be run: one line for the player.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Parses argv; --help prints the usage and sets `exitNow`.
+Options ParseOptions(int argc, char** argv, bool& exitNow);
+
+// $XDG_DATA_HOME/headway/<edition>, or ~/.local/share/headway/<edition>.
+std::filesystem::path DefaultDataDir(const std::string& edition);

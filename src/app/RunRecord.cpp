@@ -1,0 +1,65 @@
+#include "app/RunRecord.h"
+
+#include "characters/HeadlessBody.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/core/Time.h"
+#include "engine/services/Recorder.h"
+#include "framework/EventManager.h"
+
+namespace {
+nlohmann::json PayloadToJson(const std::any& data) {
+    if (!data.has_value()) return nullptr;
+    if (auto* b = std::any_cast<bool>(&data)) return *b;
+    if (auto* body = std::any_cast<HeadlessBody*>(&data))
+        return *body ? nlohmann::json{{"body", (*body)->gameObject().name()}} : nlohmann::json(nullptr);
+    if (auto* i = std::any_cast<int>(&data)) return *i;
+    return data.type().name();
+}
+}  // namespace
+
+RunRecord::RunRecord() {
+    engine::Recorder::Clear();
+    engine::Recorder::SetEnabled(true);
+    Velmo::Tech::EventManager::SetTriggerObserver([this](Velmo::Settings::Events e, const std::any& data) {
+        const double t = engine::Time::time();
+        events_.push_back({{"name", std::string(engine::EnumName(e))}, {"time", t}, {"payload", PayloadToJson(data)}});
+        if (e == Velmo::Settings::Events::OnGameOver && !result_) {
+            if (auto* won = std::any_cast<bool>(&data)) {
+                result_ = *won;
+                resultTime_ = t;
+            }
+        }
+    });
+    logSink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& message) {
+        if (level == engine::LogLevel::Info) return;
+        log_.push_back({{"level", engine::ToString(level)}, {"message", message}, {"time", engine::Time::time()}});
+    });
+}
+
+RunRecord::~RunRecord() {
+    Velmo::Tech::EventManager::SetTriggerObserver(nullptr);
+    engine::Log::RemoveSink(logSink_);
+    engine::Recorder::SetEnabled(false);
+}
+
+nlohmann::json RunRecord::Summary() const {
+    nlohmann::json s;
+    s["result"] = result_ ? (*result_ ? "won" : "lost") : "none";
+    s["time"] = result_ ? nlohmann::json(resultTime_) : nlohmann::json(nullptr);
+    s["events"] = events_;
+    for (const char* category : {"haptics", "sounds", "particles", "analytics"})
+        s[category] = engine::Recorder::Category(category);
+    nlohmann::json store = nlohmann::json::object();
+    for (auto& [k, v] : engine::SettingsStore::Get().values()) store[k] = v;
+    s["store"] = store;
+    s["log"] = log_;
+    nlohmann::json objects = nlohmann::json::array();
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        if (engine::GameObject* level = rt->Find("LEVEL"))
+            for (engine::Transform* child : level->transform().children()) objects.push_back(child->gameObject().name());
+    s["objects"] = objects;
+    return s;
+}

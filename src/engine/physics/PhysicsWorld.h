@@ -1,0 +1,112 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/physics/ParentFrame.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace engine {
+
+class Collider;
+class ContactRecorder;
+class HingeJoint;
+class JointReleaser;
+class LayerFilter;
+class Rigidbody;
+
+// The physics of the gameplay plane: owns the Box2D world, keeps it in step
+// with the scene's Rigidbody, Collider and HingeJoint components, steps it
+// and delivers the contact and trigger reports after each step. The app
+// creates one and adds it to the runtime; components find it through
+// Current(). Components enabled before it exists join it when it is created.
+class PhysicsWorld : public System {
+public:
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+    static constexpr int kLayers = 32;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* Current();
+
+    // The scene's "physics" block: {"gravity": [x, y], "ignoreLayerCollisions":
+    // [[a, b], ...]}. Absent values take the defaults (gravity [0, -9.81], every
+    // layer colliding with every layer).
+    void OnSceneSettings(const nlohmann::json& settings) override;
+    // Sync with the scene, one Box2D step, poses written back, reports delivered.
+    void FixedStep(float dt) override;
+
+    glm::vec2 gravity() const;
+    void SetGravity(const glm::vec2& gravity);
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    void SetAllowSleeping(bool allow);
+
+    // Brings Box2D up to date with the scene now: new and changed shapes,
+    // bodies whose Transform game code moved, layers, pending joints. Queries
+    // call it first.
+    void SyncTransforms();
+
+    // Box2D's own counts (bodies include one for each static collider).
+    int bodyCount() const;
+    int jointCount() const;
+    int contactCount() const;
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class HingeJoint;
+    friend class Physics;
+    friend class ContactRecorder;
+
+    void Adopt();
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddJoint(HingeJoint& j);
+    void RemoveJoint(HingeJoint& j);
+    void AddMover(Rigidbody& rb);
+    void RehomeColliders(Rigidbody& rb);
+    void ApplyMoves(float dt);
+    void EndMoves();
+    void WriteBack();
+    template <class T>
+    static void SwapRemove(std::vector<T*>& list, T& item);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<LayerFilter> filter_;
+    std::unique_ptr<ContactRecorder> recorder_;
+    std::unique_ptr<JointReleaser> releaser_;
+    b2Body* ground_ = nullptr;  // the fixed world for hinges without a connected body
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<HingeJoint*> joints_;
+    std::vector<Rigidbody*> movers_;
+    int pendingJoints_ = 0;
+    bool massDirty_ = false;
+    bool refilter_ = false;
+
+    struct NestedWrite {
+        int depth;
+        size_t index;
+        Rigidbody* rb;
+        bool moved;
+    };
+    std::vector<NestedWrite> nested_;   // reused every step
+    ParentFrame frame_;
+    std::vector<b2Fixture*> scratch_;  // reused by queries
+};
+
+}  // namespace engine

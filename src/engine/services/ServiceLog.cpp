@@ -1,0 +1,35 @@
+#include "engine/services/ServiceLog.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/services/Recorder.h"
+
+namespace engine {
+namespace {
+std::filesystem::path& Folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
+void ServiceLog::SetFolder(const std::filesystem::path& folder) { Folder() = folder; }
+
+std::filesystem::path ServiceLog::File() { return Folder().empty() ? std::filesystem::path{} : Folder() / "analytics.jsonl"; }
+
+void ServiceLog::Append(const nlohmann::json& event) {
+    Recorder::Record("analytics", event);
+    if (Folder().empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(Folder(), ec);
+    std::ofstream out(File(), std::ios::app | std::ios::binary);
+    if (!out) {
+        static bool warned = false;
+        if (!warned) Log::Warning("analytics: cannot write " + File().string());
+        warned = true;
+        return;
+    }
+    out << event.dump() << '\n';
+}
+
+}  // namespace engine

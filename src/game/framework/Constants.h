@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace Velmo::Settings {
+
+// Keys of the settings store.
+struct Constants {
+    static inline const std::string KEY_CAN_PLAY_HAPTIC = "KEY_CAN_PLAY_HAPTIC";
+    static inline const std::string KEY_CAN_PLAY_SOUND = "KEY_CAN_PLAY_SOUND";
+    static inline const std::string KEY_CURRENT_LEVEL_NULBER = "KEY_CURRENT_LEVEL_NULBER_NEW";
+    static inline const std::string KEY_PALETTE_INDEX = "KEY_PALETTE_INDEX";
+    static inline const std::string KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER = "KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER";
+    static inline const std::string KEY_COIN_COUNT = "KEY_COIN_COUNT";
+    // Per-level keys: the level counter is appended, e.g. KEY_CURRENT_LEVEL_ATTEMPTS7.
+    static inline const std::string KEY_CURRENT_LEVEL_ATTEMPTS = "KEY_CURRENT_LEVEL_ATTEMPTS";
+    static inline const std::string KEY_CURRENT_LEVEL_ATTEMPT_TIME = "KEY_CURRENT_LEVEL_ATTEMPT_TIME";
+};
+
+}  // namespace Velmo::Settings

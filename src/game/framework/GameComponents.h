@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every component type of the game under the name data files use.
+void RegisterGameComponents();

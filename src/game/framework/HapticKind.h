@@ -1,0 +1,4 @@
+#pragma once
+
+// The haptics the game plays.
+enum class HapticKind { LightImpact, MediumImpact, HeavyImpact, Failure };

@@ -1,0 +1,193 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "analytics/StatsPublisher.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/core/Time.h"
+#include "engine/services/Haptics.h"
+#include "framework/Constants.h"
+#include "framework/HapticKind.h"
+#include "framework/MissingObjectError.h"
+#include "framework/SingletonInstance.h"
+#include "presentation/PaletteManager.h"
+
+namespace Velmo::Tech {
+
+// The game-manager base: the player's progress and switches in the settings
+// store, the sequence every scene load runs, and the one way to play haptics.
+template <class T>
+class VelmoGameManager : public SingletonInstance<T> {
+public:
+    using OnCoinUpdateDelegate = std::function<void(int coin)>;
+
+    int overideLevelIndex = -1;
+    int loopLevelsFrom = 2;
+    bool canPlaySound = true;
+    bool canPlayHaptik = true;
+
+    int CurrentLevelNumber() const { return m_CurrentLevelNumber; }
+    void SetCurrentLevelNumber(int value) {
+        m_CurrentLevelNumber = value;
+        Store().SetInt(Settings::Constants::KEY_CURRENT_LEVEL_NULBER, value);
+        Store().Save();
+    }
+    bool CanPlaySound() const { return canPlaySound; }
+    void SetCanPlaySound(bool value) {
+        Store().SetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, value ? 1 : 0);
+        Store().Save();
+        canPlaySound = value;
+    }
+    bool CanPlayHaptik() const { return canPlayHaptik; }
+    void SetCanPlayHaptik(bool value) {
+        Store().SetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, value ? 1 : 0);
+        Store().Save();
+        canPlayHaptik = value;
+    }
+    int CurrentLevelAttempts() const { return m_CurrentLevelAttempts; }
+    int CurrentLevelAttemptsTime() const { return m_CurrentLevelAttemptTime; }
+    int CoinCount() const { return m_CointCount; }
+    void SetCoinCount(int value) {
+        m_CointCount = value;
+        auto subscribers = OnCoinUpdate;
+        for (auto& [token, fn] : subscribers) fn(value);
+    }
+    // Coin-count subscribers: add returns a token for removal.
+    int AddCoinListener(OnCoinUpdateDelegate fn) {
+        OnCoinUpdate.emplace(nextCoinToken_, std::move(fn));
+        return nextCoinToken_++;
+    }
+    void RemoveCoinListener(int token) { OnCoinUpdate.erase(token); }
+
+    // The level counter as held right now (before this load re-reads it).
+    int RawCurrentLevelNumber() const { return m_CurrentLevelNumber; }
+    float LevelStartTime() const { return m_LevelStartTime; }
+
+    void LevelStart() {
+        m_LevelStartTime = static_cast<float>(engine::Time::time());
+        StatsPublisher::LevelStart(CurrentLevelNumber(), "Level");
+    }
+
+    void LevelRetriedWithoutCompletion() {
+        AddAttemptAndTime();
+        Store().Save();
+    }
+
+    void LevelRetriedAfterCompletion() {
+        Store().SetInt(AttemptsKey(), 1);
+        Store().SetInt(AttemptTimeKey(), 0);
+        Store().Save();
+    }
+
+    void LevelComplete(bool success) {
+        AddAttemptAndTime();
+        const int n = m_CurrentLevelNumber;
+        if (success) {
+            StatsPublisher::LevelSuccess(n, "Level");
+            SetCurrentLevelNumber(n + 1);
+        } else {
+            StatsPublisher::LevelFail(n, "Level");
+        }
+        Store().SetInt(Settings::Constants::KEY_COIN_COUNT, m_CointCount);
+        Store().Save();
+    }
+
+    // The wrap of the level counter onto a catalogue of maxLevelNumber levels.
+    // Throws std::invalid_argument unless 1 <= levelToLoopAfterMax <= maxLevelNumber.
+    static int GetResolvedLevelNumber(int currentLevelNumber, int maxLevelNumber, int levelToLoopAfterMax) {
+        if (currentLevelNumber <= maxLevelNumber) return currentLevelNumber;
+        if (levelToLoopAfterMax < 1 || levelToLoopAfterMax > maxLevelNumber)
+            throw std::invalid_argument("loopLevelsFrom is " + std::to_string(levelToLoopAfterMax) +
+                                        " but must lie in 1.." + std::to_string(maxLevelNumber) +
+                                        " (the size of the level catalogue)");
+        const int period = maxLevelNumber - levelToLoopAfterMax + 1;
+        return levelToLoopAfterMax + (currentLevelNumber - maxLevelNumber - 1) % period;
+    }
+
+    void PlayHaptic(HapticKind type) {
+        auto& device = engine::Haptics::Device();
+        if (!canPlayHaptik || !device.Supported()) return;
+        device.Play(ToPreset(type));
+    }
+
+    void PlayTansientHaptic(float intensity, float sharpness) {
+        auto& device = engine::Haptics::Device();
+        if (!canPlayHaptik || !device.Supported()) return;
+        device.PlayTransient(intensity, sharpness);
+    }
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("overideLevelIndex", &VelmoGameManager::overideLevelIndex);
+        f("loopLevelsFrom", &VelmoGameManager::loopLevelsFrom);
+    }
+
+protected:
+    void Awake() override {
+        SingletonInstance<T>::Awake();
+        canPlayHaptik = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, 1) == 1;
+        canPlaySound = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, 1) == 1;
+    }
+
+    void OnEnable() override {
+        // Only the recorded manager runs the scene-load sequence: a duplicate
+        // that is on its way out must not build the level a second time.
+        if (!this->IsRecordedInstance() || sceneToken_) return;
+        sceneToken_ = this->runtime().AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
+    }
+
+    void OnDisable() override {
+        if (sceneToken_) this->runtime().RemoveSceneLoadedListener(sceneToken_);
+        sceneToken_ = 0;
+    }
+
+    void Start() override { engine::Time::SetTargetFrameRate(engine::Screen::refreshRate()); }
+
+    virtual void HandleSceneLoad() = 0;
+
+    void OnSceneLoaded() {
+        using Settings::Constants;
+        Require(PaletteManager::Instance(), "PaletteManager")->Init();
+        m_CurrentLevelNumber = Store().GetInt(Constants::KEY_CURRENT_LEVEL_NULBER, 1);
+        m_CurrentLevelAttempts = Store().GetInt(AttemptsKey(), 1);
+        m_CurrentLevelAttemptTime = Store().GetInt(AttemptTimeKey(), 0);
+        LevelStart();
+        HandleSceneLoad();
+    }
+
+    int m_CurrentLevelNumber = 0;
+    int m_CointCount = 0;
+    int m_CurrentLevelAttempts = 0;
+    int m_CurrentLevelAttemptTime = 0;
+    float m_LevelStartTime = 0.0f;
+    std::map<int, OnCoinUpdateDelegate> OnCoinUpdate;
+
+private:
+    static engine::SettingsStore& Store() { return engine::SettingsStore::Get(); }
+    std::string AttemptsKey() const {
+        return Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPTS + std::to_string(m_CurrentLevelNumber);
+    }
+    std::string AttemptTimeKey() const {
+        return Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPT_TIME + std::to_string(m_CurrentLevelNumber);
+    }
+    void AddAttemptAndTime() {
+        m_CurrentLevelAttemptTime += static_cast<int>(static_cast<float>(engine::Time::time()) - m_LevelStartTime);
+        Store().SetInt(AttemptsKey(), m_CurrentLevelAttempts + 1);
+        Store().SetInt(AttemptTimeKey(), m_CurrentLevelAttemptTime);
+    }
+    static engine::HapticPreset ToPreset(HapticKind k) {
+        switch (k) {
+            case HapticKind::LightImpact: return engine::HapticPreset::LightImpact;
+            case HapticKind::MediumImpact: return engine::HapticPreset::MediumImpact;
+            case HapticKind::HeavyImpact: return engine::HapticPreset::HeavyImpact;
+            case HapticKind::Failure: return engine::HapticPreset::Failure;
+        }
+        return engine::HapticPreset::LightImpact;
+    }
+    int sceneToken_ = 0;
+    int nextCoinToken_ = 1;
+};
+
+}  // namespace Velmo::Tech

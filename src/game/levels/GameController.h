@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/VelmoGameManager.h"
+#include "levels/GameConstant.h"
+#include "levels/LevelConfig.h"
+
+// The game's manager: the level catalogue, and the pick and build of the level
+// at every scene load.
+class GameController : public Velmo::Tech::VelmoGameManager<GameController> {
+public:
+    std::shared_ptr<const GameConstant> m_GameConstant;
+    std::shared_ptr<const LevelConfig> m_OverrideLevel;
+    std::vector<std::shared_ptr<const LevelConfig>> m_LevelConfigs;
+    std::string m_PathForLevelConfig;
+    int m_LevelNumber = 0;
+    std::string propFolderPath;
+    std::string sliceableFolderPath;
+
+    const LevelConfig* CurrentLevelConfig() const { return m_CurrentLevelConfig.get(); }
+    const GameConstant* GetGameConstant() const { return m_GameConstant.get(); }
+    // Throw std::out_of_range for a kind the templates table lacks.
+    engine::TemplateRef HeadFor(GameConstant::HeadBodyName name) const;
+    engine::TemplateRef BodyFor(GameConstant::HeadBodyName name) const;
+
+    // What the command line asks for, applied when the manager is created:
+    // a level number forced the way overideLevelIndex does, or a level of its own.
+    struct LaunchOptions {
+        int levelIndex = -1;
+        std::shared_ptr<const LevelConfig> level;
+    };
+    static void SetLaunchOptions(LaunchOptions options);
+
+    template <class F>
+    static void Reflect(F& f) {
+        VelmoGameManager<GameController>::Reflect(f);
+        f("m_GameConstant", &GameController::m_GameConstant);
+        f("m_OverrideLevel", &GameController::m_OverrideLevel);
+        f("m_LevelConfigs", &GameController::m_LevelConfigs);
+        f("m_PathForLevelConfig", &GameController::m_PathForLevelConfig);
+        f("m_LevelNumber", &GameController::m_LevelNumber);
+        f("propFolderPath", &GameController::propFolderPath);
+        f("sliceableFolderPath", &GameController::sliceableFolderPath);
+    }
+
+protected:
+    void Awake() override;
+    void HandleSceneLoad() override;
+
+private:
+    void Build(std::shared_ptr<const LevelConfig> level);
+    std::map<GameConstant::HeadBodyName, GameConstant::HeadBodyPair> m_HeadBodyPairDict;
+    std::shared_ptr<const LevelConfig> m_CurrentLevelConfig;
+};

@@ -1,0 +1,103 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Template.h"
+#include "levels/GameConstant.h"
+
+namespace engine {
+class GameObject;
+}
+
+// One level: the head/body pairs and the props to place, each with a pose,
+// the ink and the star thresholds.
+struct LevelConfig {
+    struct TransformConfig {
+        glm::vec3 position{0.0f};
+        glm::vec3 rotation{0.0f};  // Euler degrees
+        template <class F>
+        static void Reflect(F& f) {
+            f("position", &TransformConfig::position);
+            f("rotation", &TransformConfig::rotation);
+        }
+    };
+
+    // Older form of prop placement: a template and a pose.
+    struct PropConfig {
+        engine::TemplateRef template_;
+        glm::vec3 position{0.0f};
+        glm::vec3 rotation{0.0f};
+        template <class F>
+        static void Reflect(F& f) {
+            f("template", &PropConfig::template_);
+            f("position", &PropConfig::position);
+            f("rotation", &PropConfig::rotation);
+        }
+    };
+
+    // Placement by kind.
+    struct PropConfigV2 {
+        GameConstant::PropName PropName = GameConstant::PropName::PlatformBase;
+        glm::vec3 Position{0.0f};
+        glm::vec3 Scale{0.0f};
+        glm::vec3 Rotation{0.0f};
+        bool ParentHead1 = false;
+        bool ParentHead2 = false;
+        bool ShouldAttachToGoalTarget = true;
+        int PropIndexToSearchForTarget = -1;
+        int ChildMarkerIndex = 0;
+        template <class F>
+        static void Reflect(F& f) {
+            f("PropName", &PropConfigV2::PropName);
+            f("Position", &PropConfigV2::Position);
+            f("Scale", &PropConfigV2::Scale);
+            f("Rotation", &PropConfigV2::Rotation);
+            f("ParentHead1", &PropConfigV2::ParentHead1);
+            f("ParentHead2", &PropConfigV2::ParentHead2);
+            f("ShouldAttachToGoalTarget", &PropConfigV2::ShouldAttachToGoalTarget);
+            f("PropIndexToSearchForTarget", &PropConfigV2::PropIndexToSearchForTarget);
+            f("ChildMarkerIndex", &PropConfigV2::ChildMarkerIndex);
+        }
+    };
+
+    std::vector<PropConfig> propConfigs;
+    GameConstant::HeadBodyName headBodyName = GameConstant::HeadBodyName::BoyWithCap;
+    TransformConfig headTransformConfig;
+    TransformConfig bodyTransformConfig;
+    bool hasSecondHeadBody = false;
+    GameConstant::HeadBodyName headBodyName2 = GameConstant::HeadBodyName::JellyMan2;
+    TransformConfig headTransformConfig2;
+    TransformConfig bodyTransformConfig2;
+    std::vector<PropConfigV2> propConfigV2s;
+    bool kinematicHeadTillStart = false;
+    std::vector<float> starConfigs{0.2f, 0.3f, 0.5f};
+    float inkLength = 33.0f;
+
+    // Builds the level under a new root "LEVEL". A level that does not match
+    // the templates stops at the first mismatch with an error in the log;
+    // what was already placed stays.
+    static void BuildLevel(const LevelConfig& levelConfig, const GameConstant& gameConstant);
+    // Editor capture: the poses of the first (second) "Head" and "Goal" objects of the scene.
+    // Throw std::out_of_range when the scene has too few of them.
+    static void BuildHeadBody1(LevelConfig& levelConfig);
+    static void BuildHeadBody2(LevelConfig& levelConfig);
+
+    // Checks what loading cannot: at least three star thresholds.
+    void Validate(const std::string& file) const;
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("propConfigs", &LevelConfig::propConfigs);
+        f("headBodyName", &LevelConfig::headBodyName);
+        f("headTransformConfig", &LevelConfig::headTransformConfig);
+        f("bodyTransformConfig", &LevelConfig::bodyTransformConfig);
+        f("hasSecondHeadBody", &LevelConfig::hasSecondHeadBody);
+        f("headBodyName2", &LevelConfig::headBodyName2);
+        f("headTransformConfig2", &LevelConfig::headTransformConfig2);
+        f("bodyTransformConfig2", &LevelConfig::bodyTransformConfig2);
+        f("propConfigV2s", &LevelConfig::propConfigV2s);
+        f("kinematicHeadTillStart", &LevelConfig::kinematicHeadTillStart);
+        f("starConfigs", &LevelConfig::starConfigs);
+        f("inkLength", &LevelConfig::inkLength);
+    }
+};

@@ -1,0 +1,34 @@
+#include "presentation/PaletteManager.h"
+
+#include "engine/core/SettingsStore.h"
+#include "framework/Constants.h"
+#include "levels/GameController.h"
+
+namespace Velmo::Tech {
+
+void PaletteManager::Init() { PickAndUpdatePalette(); }
+
+void PaletteManager::PickAndUpdatePalette() {
+    using Settings::Constants;
+    // The level number the manager holds before this load re-reads it.
+    GameController* gc = GameController::RecordedInstance();
+    const int level = gc ? gc->RawCurrentLevelNumber() : 0;
+    if (overridePalette) {
+        paletteObject = overridePalette;
+        return;
+    }
+    auto& store = engine::SettingsStore::Get();
+    currentPaletteIndex = store.GetInt(Constants::KEY_PALETTE_INDEX, 0);
+    const int last = store.GetInt(Constants::KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER, 1);
+    if (level - last >= loopPaletteEvery) {
+        ++currentPaletteIndex;
+        store.SetInt(Constants::KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER, level);
+    }
+    if (currentPaletteIndex >= static_cast<int>(palettesToLoop.size()) || currentPaletteIndex < 0)
+        currentPaletteIndex = 0;
+    paletteObject = palettesToLoop.empty() ? nullptr : palettesToLoop[static_cast<size_t>(currentPaletteIndex)];
+    store.SetInt(Constants::KEY_PALETTE_INDEX, currentPaletteIndex);
+    store.Save();
+}
+
+}  // namespace Velmo::Tech

@@ -1,0 +1,148 @@
+// The player's settings store: defaults, saving by temporary file and rename,
+// and a corrupted file kept aside with one warning.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
+
+using coretest::TempDir;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CoreSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sink = engine::Log::AddSink([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Warning) warnings.push_back(line);
+            if (level == engine::LogLevel::Error) errors.push_back(line);
+        });
+        file = dir / "draw/settings.json";
+    }
+    void TearDown() override { engine::Log::RemoveSink(sink); }
+    bool NoTempFileLeft() const {
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            if (e.path().extension() == ".tmp") return false;
+        return true;
+    }
+
+    TempDir dir;
+    fs::path file;
+    int sink = 0;
+    std::vector<std::string> warnings, errors;
+    engine::SettingsStore store;
+};
+
+TEST_F(CoreSettings, ReadsWithDefaultsAndKeepsWhatIsWritten) {
+    store.Open(file);  // no file yet: all defaults, no warning
+    EXPECT_EQ(store.GetInt("level", 1), 1);
+    EXPECT_EQ(store.GetInt("sound"), 0);
+    EXPECT_FALSE(store.HasKey("level"));
+    store.SetInt("level", 7);
+    store.SetInt("sound", -1);
+    store.SetInt("big", 2147483647);
+    EXPECT_EQ(store.GetInt("level", 1), 7);
+    EXPECT_TRUE(store.HasKey("level"));
+    store.DeleteKey("sound");
+    EXPECT_EQ(store.GetInt("sound", 5), 5);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(fs::exists(file));  // nothing on disk until saved
+
+    ASSERT_TRUE(store.Save());
+    engine::SettingsStore again;
+    again.Open(file);
+    EXPECT_EQ(again.GetInt("level"), 7);
+    EXPECT_EQ(again.GetInt("big"), 2147483647);
+    EXPECT_FALSE(again.HasKey("sound"));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CoreSettings, SaveReplacesTheFileThroughARename) {
+    store.Open(file);
+    store.SetInt("stars", 3);
+    ASSERT_TRUE(store.Save());
+    // A second name for the saved file: written in place it would change too;
+    // replaced by a rename it keeps the old text.
+    const fs::path oldName = dir / "old-link.json";
+    fs::create_hard_link(file, oldName);
+    const std::string before = TempDir::Read(file);
+
+    store.SetInt("stars", 4);
+    store.SetInt("level", 12);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(TempDir::Read(oldName), before);
+    const auto json = nlohmann::json::parse(TempDir::Read(file));
+    EXPECT_EQ(json, nlohmann::json({{"stars", 4}, {"level", 12}}));
+    EXPECT_TRUE(NoTempFileLeft());
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".bak")));
+}
+
+TEST_F(CoreSettings, SaveFailureIsReportedAndLeavesTheOldFile) {
+    store.Open(file);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    const std::string before = TempDir::Read(file);
+    // The temporary file's place is taken by a folder: the save cannot go through.
+    fs::create_directories(file.string() + ".tmp/x");
+    store.SetInt("a", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(TempDir::Read(file), before);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+struct CorruptCase {
+    const char* name;
+    const char* text;
+};
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class CoreSettingsCorrupt : public CoreSettings, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CoreSettingsCorrupt, IsKeptAsideReportedOnceAndTheDefaultsApply) {
+    const std::string text = GetParam().text;
+    TempDir::WriteFile(file, text);
+    const fs::path backup = file.string() + ".bak";
+
+    store.Open(file);
+    EXPECT_EQ(store.GetInt("level", 4), 4);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_EQ(TempDir::Read(backup), text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr(file.string()));
+
+    // Opened again (a later start): nothing more to report.
+    engine::SettingsStore again;
+    again.Open(file);
+    EXPECT_EQ(warnings.size(), 1u);
+
+    // Saving writes a good file again; the backup stays.
+    store.SetInt("level", 2);
+    ASSERT_TRUE(store.Save());
+    engine::SettingsStore third;
+    third.Open(file);
+    EXPECT_EQ(third.GetInt("level"), 2);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(TempDir::Read(backup), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, CoreSettingsCorrupt,
+                         ::testing::Values(CorruptCase{"NotJson", "level=3\n"},
+                                           CorruptCase{"Truncated", "{\"level\": 3"}, CorruptCase{"Empty", ""},
+                                           CorruptCase{"NotAnObject", "[1, 2, 3]"},
+                                           CorruptCase{"Fraction", "{\"level\": 3, \"volume\": 0.5}"},
+                                           CorruptCase{"Text", "{\"level\": \"3\"}"},
+                                           CorruptCase{"Boolean", "{\"sound\": true}"},
+                                           CorruptCase{"Nested", "{\"level\": {\"n\": 3}}"},
+                                           CorruptCase{"OutOfRange", "{\"level\": 4294967296}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

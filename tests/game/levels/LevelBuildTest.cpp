@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "characters/Head.h"
+#include "characters/HeadlessBody.h"
+#include "engine/core/Template.h"
+#include "framework/EventDelegateManager.h"
+#include "framework/EventManager.h"
+#include "levels/LevelConfig.h"
+
+using PropName = GameConstant::PropName;
+using HeadBodyName = GameConstant::HeadBodyName;
+
+namespace {
+engine::TemplateRef Inline(const std::string& name, const std::string& json) {
+    return std::make_shared<engine::Template>(name, "test:" + name,
+                                              std::make_shared<const engine::Json>(engine::Json::parse(json)));
+}
+
+struct LevelBuildTest : ::testing::Test {
+    GameWorld w;
+    GameConstant constant;
+
+    void SetUp() override {
+        w.rt->CreateObject("EventManager")->AddComponent<Velmo::Tech::EventManager>();
+        w.rt->CreateObject("EventDelegateManager")->AddComponent<EventDelegateManager>();
+        constant.HeadBodyPairs = {
+            {HeadBodyName::BoyWithCap, engine::Assets::LoadTemplate("BoyWithCap_Head"),
+             engine::Assets::LoadTemplate("BoyWithCap_Body")},
+            {HeadBodyName::JellyMan, Inline("OldHead", R"({"tag": "Head", "components": [{"type": "Head"}]})"),
+             Inline("OldBody", R"({"tag": "Goal", "components": [{"type": "HeadlessBody"}]})")},
+            {HeadBodyName::JellyMan, Inline("NewHead", R"({"tag": "Head", "components": [{"type": "Head"}]})"),
+             Inline("NewBody", R"({"tag": "Goal", "components": [{"type": "HeadlessBody"}]})")},
+            {HeadBodyName::JellyMan2, Inline("Hollow", R"({"tag": "Head"})"),
+             Inline("Body2", R"({"tag": "Goal", "components": [{"type": "HeadlessBody"}]})")},
+        };
+        constant.PropToObjects = {
+            {PropName::StaticPlatform1, engine::Assets::LoadTemplate("StaticPlatform1")},
+            {PropName::GoalCollider, Inline("Zone", R"({"scale": [2, 2, 2]})")},
+            {PropName::Rock, Inline("Rock", R"({"tag": "Rock", "scale": [3, 3, 3]})")},
+            {PropName::RopeHingePoint, Inline("Hook", R"({})")},
+        };
+    }
+
+    static LevelConfig::PropConfigV2 Prop(PropName kind, glm::vec3 pos, glm::vec3 scale = {1, 1, 1}) {
+        LevelConfig::PropConfigV2 p;
+        p.PropName = kind;
+        p.Position = pos;
+        p.Scale = scale;
+        return p;
+    }
+
+    std::vector<std::string> Children() const {
+        std::vector<std::string> out;
+        if (auto* level = w.rt->Find("LEVEL"))
+            for (auto* c : level->transform().children()) out.push_back(c->gameObject().name());
+        return out;
+    }
+    std::string LastError() const {
+        auto e = w.Messages(engine::LogLevel::Error);
+        return e.empty() ? std::string() : e.back();
+    }
+};
+}  // namespace
+
+TEST_F(LevelBuildTest, PairsThenPropsInListOrderUnderOneRoot) {
+    LevelConfig level;
+    level.headTransformConfig = {{-2, 3, 0}, {0, 0, 30}};
+    level.bodyTransformConfig = {{4, 1, 0}, {0, 0, 0}};
+    level.propConfigV2s = {Prop(PropName::StaticPlatform1, {0, 0, 0}, {8, 0.5f, 1}),
+                           Prop(PropName::Rock, {1, 5, 0})};
+    LevelConfig::BuildLevel(level, constant);
+    EXPECT_EQ(Children(), (std::vector<std::string>{"BoyWithCap_Body", "BoyWithCap_Head", "StaticPlatform1", "Rock"}));
+
+    auto* head = w.rt->Find("BoyWithCap_Head");
+    auto* body = w.rt->Find("BoyWithCap_Body");
+    EXPECT_EQ(head->transform().position(), glm::vec3(-2, 3, 0));
+    EXPECT_NEAR(head->transform().eulerAngles().z, 30.0f, 1e-3);
+    EXPECT_EQ(body->transform().position(), glm::vec3(4, 1, 0));
+    EXPECT_EQ(head->GetComponent<Head>()->GetHeadlessBody(), body->GetComponent<HeadlessBody>());
+    EXPECT_EQ(body->GetComponent<HeadlessBody>()->GetHead(), head->GetComponent<Head>());
+    // Every V2 placement takes its Scale, whatever the template had.
+    EXPECT_EQ(w.rt->Find("Rock")->transform().localScale(), glm::vec3(1, 1, 1));
+    EXPECT_TRUE(LastError().empty()) << LastError();
+}
+
+TEST_F(LevelBuildTest, BuildingTwiceLeavesOneRoot) {
+    LevelConfig level;
+    LevelConfig::BuildLevel(level, constant);
+    LevelConfig::BuildLevel(level, constant);
+    int roots = 0;
+    for (auto* r : w.rt->roots()) roots += r->name() == "LEVEL";
+    EXPECT_EQ(roots, 1);
+    EXPECT_EQ(Children().size(), 2u);
+}
+
+TEST_F(LevelBuildTest, LegacyPlacementsKeepTheirTemplateScaleAndZeroScaleVanishes) {
+    LevelConfig level;
+    level.propConfigs = {{constant.PropToObjects[2].PropObject, {0, 9, 0}, {0, 0, 0}}};
+    level.propConfigV2s = {Prop(PropName::Rock, {0, 5, 0}, {0, 0, 0})};
+    LevelConfig::BuildLevel(level, constant);
+    EXPECT_EQ(Children(), (std::vector<std::string>{"Rock", "BoyWithCap_Body", "BoyWithCap_Head", "Rock"}));
+    auto* level0 = w.rt->Find("LEVEL");
+    EXPECT_EQ(level0->transform().GetChild(0)->localScale(), glm::vec3(3, 3, 3));
+    EXPECT_EQ(level0->transform().GetChild(3)->localScale(), glm::vec3(0, 0, 0));
+}
+
+TEST_F(LevelBuildTest, GoalZonesGoUnderTheirBody) {
+    LevelConfig level;
+    level.hasSecondHeadBody = true;
+    level.headBodyName2 = HeadBodyName::JellyMan;
+    level.bodyTransformConfig2.position = {6, 0, 0};
+    auto both = Prop(PropName::GoalCollider, {1, 2, 0});
+    both.ParentHead1 = both.ParentHead2 = true;
+    auto second = Prop(PropName::GoalCollider, {7, 2, 0}, {0.5f, 0.5f, 0.5f});
+    second.ParentHead2 = true;
+    level.propConfigV2s = {both, second, Prop(PropName::GoalCollider, {0, 0, 0})};
+    LevelConfig::BuildLevel(level, constant);
+    auto* body1 = w.rt->Find("BoyWithCap_Body");
+    auto* body2 = w.rt->Find("NewBody");
+    ASSERT_NE(body2, nullptr) << "the later JellyMan entry wins";
+    ASSERT_EQ(body2->transform().childCount(), 1u);
+    auto& zone2 = *body2->transform().GetChild(0);
+    EXPECT_EQ(zone2.position(), glm::vec3(7, 2, 0));
+    EXPECT_EQ(zone2.localScale(), glm::vec3(0.5f));
+    bool underBody1 = false;
+    for (auto* c : body1->transform().children()) underBody1 |= c->gameObject().name() == "Zone";
+    EXPECT_TRUE(underBody1);
+    EXPECT_EQ(Children().back(), "Zone");
+}
+
+TEST_F(LevelBuildTest, ContentErrorsStopTheBuildAndKeepWhatWasPlaced) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelConfig&)> setup;
+        std::vector<std::string> placed;
+        const char* error;
+    } cases[] = {
+        {"unknown prop",
+         [](LevelConfig& l) {
+             l.propConfigV2s = {Prop(PropName::StaticPlatform1, {}), Prop(PropName::Spring, {}),
+                                Prop(PropName::Rock, {})};
+         },
+         {"BoyWithCap_Body", "BoyWithCap_Head", "StaticPlatform1"},
+         "no template for PropName Spring"},
+        {"second zone without a second pair",
+         [](LevelConfig& l) {
+             auto z = Prop(PropName::GoalCollider, {});
+             z.ParentHead2 = true;
+             l.propConfigV2s = {Prop(PropName::Rock, {}), z};
+         },
+         {"BoyWithCap_Body", "BoyWithCap_Head", "Rock"},
+         "ParentHead2 on a level without a second pair"},
+        {"head template without Head",
+         [](LevelConfig& l) {
+             l.hasSecondHeadBody = true;
+             l.headBodyName2 = HeadBodyName::JellyMan2;
+         },
+         {"BoyWithCap_Body", "BoyWithCap_Head", "Body2", "Hollow"},
+         "has no Head"},
+        {"rope hook missing",
+         [](LevelConfig& l) { l.propConfigV2s = {Prop(PropName::RopeHingePoint, {})}; },
+         {"BoyWithCap_Body", "BoyWithCap_Head", "Hook"},
+         "has no HingeRopeHook"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelConfig level;
+        c.setup(level);
+        LevelConfig::BuildLevel(level, constant);
+        EXPECT_EQ(Children(), c.placed);
+        EXPECT_NE(LastError().find(c.error), std::string::npos) << LastError();
+    }
+}
+
+TEST_F(LevelBuildTest, AKindMissingFromTheTableIsAContentError) {
+    GameConstant empty;
+    LevelConfig level;
+    LevelConfig::BuildLevel(level, empty);
+    EXPECT_TRUE(Children().empty());
+    EXPECT_NE(LastError().find("no templates for HeadBodyName BoyWithCap"), std::string::npos);
+}
+
+TEST_F(LevelBuildTest, CaptureTakesThePosesOfTheTaggedObjects) {
+    LevelConfig built;
+    built.hasSecondHeadBody = true;
+    built.headBodyName2 = HeadBodyName::JellyMan;
+    built.headTransformConfig = {{1, 2, 0}, {0, 0, 45}};
+    built.bodyTransformConfig = {{3, 0, 0}, {0, 0, 0}};
+    built.headTransformConfig2 = {{-1, 5, 0}, {0, 0, 0}};
+    built.bodyTransformConfig2 = {{-3, 0, 0}, {0, 0, 10}};
+    LevelConfig::BuildLevel(built, constant);
+
+    LevelConfig captured;
+    LevelConfig::BuildHeadBody1(captured);
+    LevelConfig::BuildHeadBody2(captured);
+    EXPECT_TRUE(captured.hasSecondHeadBody);
+    EXPECT_EQ(captured.headTransformConfig.position, glm::vec3(1, 2, 0));
+    EXPECT_NEAR(captured.headTransformConfig.rotation.z, 45.0f, 1e-3);
+    EXPECT_EQ(captured.bodyTransformConfig2.position, glm::vec3(-3, 0, 0));
+    EXPECT_NEAR(captured.bodyTransformConfig2.rotation.z, 10.0f, 1e-3);
+
+    w.rt->DestroyImmediate(w.rt->Find("LEVEL"));
+    EXPECT_THROW(LevelConfig::BuildHeadBody1(captured), std::out_of_range);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A headless game world for tests: a runtime with physics, the game's
+// components registered, a settings store in a temporary folder, recording
+// haptics and services, and the log captured.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/Recorder.h"
+#include "engine/services/ServiceLog.h"
+#include "engine/services/SocialSdk.h"
+#include "framework/GameComponents.h"
+
+struct LogLine {
+    engine::LogLevel level;
+    std::string message;
+};
+
+class GameWorld {
+public:
+    GameWorld() {
+        static bool registered = false;
+        if (!registered) {
+            engine::RegisterPhysicsComponents();
+            RegisterGameComponents();
+            registered = true;
+        }
+        engine::SettingsStore::Get().Open(dir / "settings.json");
+        engine::ServiceLog::SetFolder(dir.path());
+        engine::AnalyticsClient::Reset();
+        engine::SocialSdk::Reset();
+        engine::Recorder::Clear();
+        engine::Recorder::SetEnabled(true);
+        engine::Haptics::SetDevice(std::make_unique<engine::RecordingHaptics>());
+        sink = engine::Log::AddSink([this](engine::LogLevel l, const std::string& m) { log.push_back({l, m}); });
+        engine::Log::SetConsoleEnabled(false);
+        rt = std::make_unique<engine::Runtime>();
+        physics = std::make_unique<engine::PhysicsWorld>();
+        rt->AddSystem(physics.get());
+    }
+    ~GameWorld() {
+        rt.reset();
+        physics.reset();
+        engine::Log::RemoveSink(sink);
+        engine::Log::SetConsoleEnabled(true);
+        engine::Recorder::SetEnabled(false);
+        engine::Recorder::Clear();
+        engine::Haptics::SetDevice(nullptr);
+        engine::ServiceLog::SetFolder({});
+        engine::SettingsStore::Get().Open({});
+        engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
+    }
+
+    // Runs frames of 1/60 s until `seconds` of game time have passed.
+    void Run(double seconds, float dt = 1.0f / 60.0f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5);
+        for (int i = 0; i < frames; ++i) rt->Frame(dt);
+    }
+
+    std::vector<std::string> Messages(engine::LogLevel level) const {
+        std::vector<std::string> out;
+        for (auto& l : log)
+            if (l.level == level) out.push_back(l.message);
+        return out;
+    }
+
+    TempDir dir;
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::vector<LogLine> log;
+    int sink = 0;
+};

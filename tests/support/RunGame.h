@@ -1,0 +1,41 @@
+#pragma once
+// Runs the headway binary as a player would, and reads what it printed.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    nlohmann::json Summary() const { return nlohmann::json::parse(out); }
+};
+
+inline std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline GameRun RunGame(const std::vector<std::string>& args, const std::string& errFile) {
+    std::string cmd = ShellQuote(HEADWAY_BINARY);
+    for (const auto& a : args) cmd += " " + ShellQuote(a);
+    cmd += " 2>" + ShellQuote(errFile);
+    GameRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* e = fopen(errFile.c_str(), "rb")) {
+        while ((n = fread(buf.data(), 1, buf.size(), e)) > 0) run.err.append(buf.data(), n);
+        fclose(e);
+    }
+    return run;
+}
