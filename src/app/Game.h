@@ -19,7 +19,7 @@ public:
     Game& operator=(const Game&) = delete;
 
     engine::Runtime& runtime() { return *runtime_; }
-    void Frame(float dt) { runtime_->Frame(dt); }
+    void Frame(double dt) { runtime_->Frame(dt); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:

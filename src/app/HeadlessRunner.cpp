@@ -20,7 +20,7 @@ int RunHeadless(const Options& options) {
     }
     const auto frames = static_cast<long long>(std::ceil(options.seconds / options.frameDt - 1e-9));
     for (long long i = 0; i < frames && !game->runtime().quitRequested(); ++i)
-        game->Frame(static_cast<float>(options.frameDt));
+        game->Frame(options.frameDt);
 
     const auto summary = record.Summary();
     game.reset();

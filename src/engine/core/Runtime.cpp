@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -331,11 +332,16 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunFixedSteps() {
-    clock_.accumulator += clock_.deltaTime;
+    // Whole ticks of 100 ns, so that frame times and the step, each rounded
+    // from the decimal it was written as (0.04f is 0.0399999991), add up
+    // without drift: 50 frames of 0.02 s are 50 steps of 0.02 s.
+    constexpr double kTicksPerSecond = 1e7;
+    clock_.accumulatorTicks += std::llround(clock_.scaledDelta * kTicksPerSecond);
+    const long long stepTicks = std::max(1LL, std::llround(static_cast<double>(clock_.fixedDeltaTime) * kTicksPerSecond));
+    const double step = static_cast<double>(stepTicks) / kTicksPerSecond;
     int steps = 0;
-    const double step = clock_.fixedDeltaTime;
-    while (clock_.accumulator + 1e-9 >= step && steps < maxFixedSteps_) {
-        clock_.accumulator -= step;
+    while (clock_.accumulatorTicks >= stepTicks && steps < maxFixedSteps_) {
+        clock_.accumulatorTicks -= stepTicks;
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
         const size_t n = behaviours_.size();
@@ -348,7 +354,7 @@ void Runtime::RunFixedSteps() {
         ++steps;
     }
     // Drop what could not be caught up, so a long stall does not snowball.
-    if (steps == maxFixedSteps_ && clock_.accumulator > step) clock_.accumulator = 0.0;
+    if (steps == maxFixedSteps_ && clock_.accumulatorTicks > stepTicks) clock_.accumulatorTicks = 0;
 }
 
 void Runtime::StartRoutine(Component& owner, Routine routine) {
@@ -482,12 +488,14 @@ void Runtime::EndOfFrame() {
     componentGraveyard_.clear();
 }
 
-void Runtime::Frame(float dt) {
-    if (dt < 0.0f) dt = 0.0f;
-    clock_.unscaledDeltaTime = dt;
-    clock_.deltaTime = dt * clock_.timeScale;
+void Runtime::Frame(double dt) {
+    if (dt < 0.0) dt = 0.0;
+    const double scaled = dt * static_cast<double>(clock_.timeScale);
+    clock_.unscaledDeltaTime = static_cast<float>(dt);
+    clock_.deltaTime = static_cast<float>(scaled);
     clock_.unscaledTime += dt;
-    clock_.time += clock_.deltaTime;
+    clock_.scaledDelta = scaled;
+    clock_.time += scaled;
 
     // 1. scene loads asked for last frame
     if (!pendingLoads_.empty()) {

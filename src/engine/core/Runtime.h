@@ -67,8 +67,9 @@ public:
     size_t objectCount() const;
 
     // ---- frame
-    // One frame of dt seconds of real time, in the design's order.
-    void Frame(float dt);
+    // One frame of dt seconds of real time, in the design's order. The clock
+    // adds dt in double precision, so fixed frame times give exact times.
+    void Frame(double dt);
     void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps; }
 
     // ---- scenes
@@ -113,7 +114,8 @@ public:
         uint64_t frameCount = 0;
         int targetFrameRate = -1;
         bool inFixedStep = false;
-        double accumulator = 0.0;
+        long long accumulatorTicks = 0;  // scaled time not yet stepped, in 100 ns ticks
+        double scaledDelta = 0.0;  // this frame's scaled time, in double
     };
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
