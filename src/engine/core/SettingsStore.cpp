@@ -19,6 +19,7 @@ SettingsStore& SettingsStore::Get() {
 void SettingsStore::Open(const std::filesystem::path& file) {
     file_ = file;
     values_.clear();
+    dirty_ = false;
     if (file_.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
@@ -67,23 +68,32 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
-    if (it == values_.end())
+    if (it == values_.end()) {
         values_.emplace(std::string(key), value);
-    else
+        dirty_ = true;
+    } else if (it->second != value) {
         it->second = value;
+        dirty_ = true;
+    }
 }
 
 bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it != values_.end()) {
+        values_.erase(it);
+        dirty_ = true;
+    }
 }
 
-void SettingsStore::DeleteAll() { values_.clear(); }
+void SettingsStore::DeleteAll() {
+    dirty_ = dirty_ || !values_.empty();
+    values_.clear();
+}
 
 bool SettingsStore::Save() {
-    if (file_.empty()) return true;
+    if (file_.empty() || !dirty_) return true;
     nlohmann::json json = nlohmann::json::object();
     for (auto& [k, v] : values_) json[k] = v;
     const std::string text = json.dump(2) + "\n";
@@ -111,6 +121,7 @@ bool SettingsStore::Save() {
         Log::Error("settings: cannot replace " + file_.string() + ": " + ec.message());
         return false;
     }
+    dirty_ = false;
     return true;
 }
 

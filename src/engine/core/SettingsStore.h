@@ -24,7 +24,8 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file; false (and an error in the log) when it cannot.
+    // Writes the file; false (and an error in the log) when it cannot. A store
+    // that holds what was last read or saved has nothing to write.
     bool Save();
 
     const std::map<std::string, int, std::less<>>& values() const { return values_; }
@@ -32,6 +33,7 @@ public:
 private:
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> values_;
+    bool dirty_ = false;
 };
 
 }  // namespace engine
