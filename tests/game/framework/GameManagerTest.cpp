@@ -216,3 +216,20 @@ TEST_F(GameManagerTest, AMissingPaletteManagerStopsTheSceneLoadWithAnError) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("PaletteManager"), std::string::npos);
 }
+
+TEST_F(GameManagerTest, TemplatesTableTakesTheLaterOfTwoEntries) {
+    auto constant = std::make_shared<GameConstant>();
+    auto head = engine::Assets::LoadTemplate("BoyWithCap_Head");
+    auto body = engine::Assets::LoadTemplate("BoyWithCap_Body");
+    auto platform = engine::Assets::LoadTemplate("StaticPlatform1");
+    constant->HeadBodyPairs = {{GameConstant::HeadBodyName::BoyWithCap, head, body},
+                               {GameConstant::HeadBodyName::JellyMan, platform, platform},
+                               {GameConstant::HeadBodyName::JellyMan, head, body}};
+    LevelSceneConfig cfg;
+    cfg.levels = Catalogue(1);
+    cfg.constant = constant;
+    auto* gc = Load(cfg);
+    EXPECT_EQ(gc->HeadFor(GameConstant::HeadBodyName::JellyMan), head);
+    EXPECT_EQ(gc->BodyFor(GameConstant::HeadBodyName::JellyMan), body);
+    EXPECT_THROW(gc->HeadFor(GameConstant::HeadBodyName::JellyMan2), std::out_of_range);
+}
