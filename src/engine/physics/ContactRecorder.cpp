@@ -157,11 +157,6 @@ void ContactRecorder::Deliver() {
         const bool exit = (p.wasTouching || enter) && !now;
         p.wasTouching = now;
         p.began = false;
-        if (stay && !enter) {
-            // Sleeping bodies do not report that they still touch.
-            const bool awake = (p.a->body_ && p.a->body_->IsAwake()) || (p.b->body_ && p.b->body_->IsAwake());
-            if (!awake) continue;
-        }
         if (enter) Send(p, Kind::Enter);
         if (stay) Send(p, Kind::Stay);
         if (exit) Send(p, Kind::Exit);
@@ -176,11 +171,12 @@ void ContactRecorder::Send(Pair& p, Kind kind) {
         c.contacts.clear();
         c.impulse = glm::vec3(0.0f);
         if (kind != Kind::Exit) {
-            if (p.pointsStep == step_)
-                for (int i = 0; i < p.pointCount; ++i) {
-                    c.contacts.push_back(p.points[i]);
-                    c.contacts.back().normal = -c.contacts.back().normal;
-                }
+            // Points of this step, or of the last one solved: bodies asleep on
+            // each other do not move.
+            for (int i = 0; i < p.pointCount; ++i) {
+                c.contacts.push_back(p.points[i]);
+                c.contacts.back().normal = -c.contacts.back().normal;
+            }
             if (p.solvedStep == step_) c.impulse = glm::vec3(-p.impulse, 0.0f);
         }
         if (kind == Kind::Enter) {

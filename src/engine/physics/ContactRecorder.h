@@ -18,8 +18,8 @@ class Collider;
 // (never touching the world from inside Box2D) and delivers the contact and
 // trigger reports after it. Reports are per pair of colliders, however many
 // Box2D shapes each is made of: enter when the pair starts touching, stay at
-// every later step while it touches and one of them is awake, exit when it
-// stops. A pair that starts and stops inside one step gets enter and exit.
+// every later step while it touches (asleep too: then with no impulse), exit
+// when it stops. A pair that starts and stops inside one step gets enter and exit.
 class ContactRecorder : public b2ContactListener {
 public:
     static constexpr int kMaxPoints = 8;

@@ -32,9 +32,14 @@ TEST(PhysicsContact, BallOnABoxEntersStaysAndExitsWithTheImpulseOfTheStep) {
     EXPECT_EQ(log->Count("enter"), 1);
     EXPECT_EQ(log->Count("exit"), 0);
     ASSERT_GT(log->Count("stay"), 10);
-    const auto& resting = log->entries.back();
-    EXPECT_EQ(resting.kind, "stay");
-    EXPECT_NEAR(glm::length(resting.impulse) / kDt, 9.81f, 1.0f) << "resting: the weight, m g";
+    int resting = 0;
+    for (const auto& e : log->entries)
+        if (e.time > landing.time + 0.2 && e.time < landing.time + 0.4) {
+            ++resting;
+            EXPECT_EQ(e.kind, "stay");
+            EXPECT_NEAR(glm::length(e.impulse) / kDt, 9.81f, 1.0f) << "resting: the weight, m g";
+        }
+    EXPECT_GE(resting, 5);
 
     // The floor hears the same contact, with the ball as the other party.
     ASSERT_FALSE(floorLog->entries.empty());
@@ -51,7 +56,7 @@ TEST(PhysicsContact, BallOnABoxEntersStaysAndExitsWithTheImpulseOfTheStep) {
     for (size_t i = 1; i + 1 < log->entries.size(); ++i) EXPECT_EQ(log->entries[i].kind, "stay") << i;
 }
 
-TEST(PhysicsContact, SleepingBodiesStopReportingStay) {
+TEST(PhysicsContact, StayGoesOnWhileBodiesSleepOnEachOther) {
     PhysicsScene s;
     s.StaticBox("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 1.0f});
     engine::GameObject* box = s.DynamicBox("Box", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f));
@@ -60,8 +65,12 @@ TEST(PhysicsContact, SleepingBodiesStopReportingStay) {
     ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
     const int stays = log->Count("stay");
     s.Steps(10);
-    EXPECT_EQ(log->Count("stay"), stays);
+    EXPECT_EQ(log->Count("stay"), stays + 10) << "every step while touching";
     EXPECT_EQ(log->Count("exit"), 0);
+    const auto& last = log->entries.back();
+    EXPECT_EQ(last.impulse, glm::vec3(0.0f)) << "no solve, no impulse";
+    EXPECT_GT(last.points, 0u);
+    EXPECT_NEAR(last.normal.y, 1.0f, 1e-3f);
 }
 
 TEST(PhysicsContact, TriggerEntersAndExitsOnce) {
