@@ -36,7 +36,7 @@ std::shared_ptr<const ParsedScene> Parse(std::string_view name) {
         } else if (it.key() == "objects") {
             if (!it.value().is_array()) c.Fail("expected a list of scene objects");
             for (size_t i = 0; i < it.value().size(); ++i) {
-                LoadContext::Scope at(c, "[" + std::to_string(i) + "]");
+                LoadContext::Scope at(c, engine::IndexPart(i));
                 scene->roots.push_back(NodeSpec::Parse(it.value()[i], c));
             }
         } else if (it.key() != "name" && it.key() != "comment") {

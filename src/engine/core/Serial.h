@@ -58,6 +58,14 @@ private:
     std::vector<std::function<void()>> deferred_;
 };
 
+// "[i]", a list index in a field path.
+inline std::string IndexPart(size_t i) {
+    std::string s = "[";
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 // Names of an enum's values, written by name in data files. Specialise with
 // `static constexpr std::array<std::string_view, N> names{...}` for values 0..N-1.
 template <class E>
@@ -186,7 +194,7 @@ void Read(const Json& j, std::vector<T>& out, LoadContext& c) {
     out.clear();
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-        LoadContext::Scope scope(c, "[" + std::to_string(i) + "]");
+        LoadContext::Scope scope(c, engine::IndexPart(i));
         Read(j[i], out[i], c);
     }
 }

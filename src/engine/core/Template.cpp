@@ -45,7 +45,7 @@ NodeSpec NodeSpec::Parse(const Json& j, LoadContext& c) {
         } else if (key == "components") {
             if (!v.is_array()) c.Fail("expected a list of components");
             for (size_t i = 0; i < v.size(); ++i) {
-                LoadContext::Scope at(c, "[" + std::to_string(i) + "]");
+                LoadContext::Scope at(c, engine::IndexPart(i));
                 const Json& cj = v[i];
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                     c.Fail("a component needs a \"type\"");
@@ -76,7 +76,7 @@ NodeSpec NodeSpec::Parse(const Json& j, LoadContext& c) {
         } else if (key == "children") {
             if (!v.is_array()) c.Fail("expected a list of scene objects");
             for (size_t i = 0; i < v.size(); ++i) {
-                LoadContext::Scope at(c, "[" + std::to_string(i) + "]");
+                LoadContext::Scope at(c, engine::IndexPart(i));
                 n.children.push_back(Parse(v[i], c));
             }
         } else if (key == "comment") {
