@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A scripted player: pointer events and button clicks at given times, read
+// from a JSON list of events. A "stroke" event is a polyline of world points
+// drawn over a duration; it is expanded into a down, moves every `step`
+// seconds along the line at constant speed, and an up.
+struct InputScript {
+    struct Action {
+        enum class Kind { Down, Move, Up, Click };
+        double t = 0.0;  // seconds of game time since the game scene's first frame
+        Kind kind = Kind::Down;
+        int finger = 0;
+        std::optional<glm::vec2> world;   // on the plane z = 0, seen through the main camera
+        std::optional<glm::vec2> screen;  // window pixels, origin top left
+        std::string button;               // Click: the button's object name
+    };
+    std::vector<Action> actions;  // in time order
+
+    // Throws engine::DataError naming the file and the event at fault.
+    static InputScript Load(const std::filesystem::path& file, double step);
+    static InputScript Parse(const std::string& json, const std::string& file, double step);
+};
