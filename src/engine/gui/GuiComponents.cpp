@@ -1,0 +1,21 @@
+#include "engine/gui/GuiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/UiButton.h"
+#include "engine/gui/UiImage.h"
+#include "engine/gui/UiRect.h"
+#include "engine/gui/UiText.h"
+
+namespace engine {
+
+void RegisterGuiComponents() {
+    auto& r = ComponentRegistry::Get();
+    r.Register<Canvas>("Canvas");
+    r.Register<UiRect>("UiRect");
+    r.Register<UiImage>("UiImage");
+    r.Register<UiText>("UiText");
+    r.Register<UiButton>("UiButton");
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Turns text into images with SDL_ttf and the DejaVu Sans font. Needs no
+// window or video driver, so it works in headless runs. Glyphs are white with
+// their coverage in alpha; labels tint them with their colour. When the font
+// cannot be opened, one error goes to the log and no images are made.
+class TextRasterizer {
+public:
+    enum class Align { Left, Center, Right };  // of the lines of a multi-line text
+
+    static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // UTF-8 text, lines split at '\n', `pixelSize` pixels high. Null for empty
+    // text or when the font is missing.
+    static std::shared_ptr<const Image> Render(std::string_view text, int pixelSize, Align align = Align::Left);
+
+    // Another font file; closes the open fonts and allows one new error.
+    static void SetFontPath(std::string path);
+    static const std::string& fontPath();
+    // Number of images made so far in the run.
+    static uint64_t renderCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/input/ListenerList.h"
+
+namespace engine {
+
+// A button: a press is a finger going down and coming up over it (the
+// topmost hit of the interface being one of its graphics, or a graphic of one
+// of its children). Click listeners run once per press, in the order added.
+// Listens to the fingers while enabled.
+class UiButton : public Component {
+public:
+    bool interactable = true;
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("interactable", &UiButton::interactable);
+    }
+
+    // Returns a token for RemoveListener. Safe to call inside a click.
+    int AddListener(std::function<void()> listener);
+    void RemoveListener(int token);
+    void RemoveAllListeners();
+    // As if pressed: runs the listeners when the button is live and interactable.
+    // Returns whether it did.
+    bool Click();
+
+    // The live button on the first active object with this name ("Retry").
+    static UiButton* Find(std::string_view objectName);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool IsHitAt(glm::vec2 screenPoint) const;
+
+    ListenerList<> listeners_;
+    int downToken_ = 0;
+    int upToken_ = 0;
+    std::vector<int> pressedFingers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/input/Finger.h"
+
+namespace engine {
+
+// Finger events for game code. Components subscribe when enabled and remove
+// their tokens when disabled. Down and up events fire for every finger, in the
+// order the fingers moved, before Update of the frame they arrive in.
+// Subscriptions outlive the input system, so a component may subscribe before
+// the application has added one.
+class Fingers {
+public:
+    using Callback = std::function<void(const Finger&)>;
+
+    static int AddFingerDown(Callback callback);
+    static int AddFingerUp(Callback callback);
+    // Removes a token from either list; safe inside a callback and for token 0.
+    static void Remove(int token);
+
+    // Fingers down now, by index.
+    static std::vector<Finger> Active();
+
+    // Used by the input system.
+    static void RaiseDown(const Finger& finger);
+    static void RaiseUp(const Finger& finger);
+    static size_t listenerCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string_view>
+
+namespace engine {
+
+// Pointer and axes for game code, read from the current input system (zero
+// and up when there is none).
+class Input {
+public:
+    // Screen pixels, origin top left: the last known position of finger 0 or
+    // the mouse, current from the moment its event arrives.
+    static glm::vec2 pointerPosition();
+    // Finger 0 (or the mouse button) is down, as of this frame's events.
+    static bool IsPointerDown();
+    // Finger 0 went down, or came up, in this frame's events.
+    static bool WasPointerPressed();
+    static bool WasPointerReleased();
+    // "Horizontal" or "Vertical" from the keyboard, -1..1; 0 when no key is held
+    // and in headless runs.
+    static float GetAxis(std::string_view name);
+};
+
+}  // namespace engine

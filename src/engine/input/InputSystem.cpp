@@ -1,0 +1,96 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Time.h"
+#include "engine/input/Fingers.h"
+
+namespace engine {
+namespace {
+InputSystem* g_current = nullptr;
+}
+
+InputSystem::InputSystem() {
+    if (g_current) throw std::logic_error("an input system is already running");
+    g_current = this;
+}
+
+InputSystem::~InputSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+InputSystem* InputSystem::Current() { return g_current; }
+
+void InputSystem::Push(const InputEvent& event) {
+    queue_.push_back(event);
+    if (event.finger == 0) pointer_ = event.screen;
+}
+
+void InputSystem::SetAxis(std::string_view name, float value) {
+    if (!std::isfinite(value)) value = 0.0f;
+    value = std::clamp(value, -1.0f, 1.0f);
+    auto it = axes_.find(name);
+    if (it == axes_.end())
+        axes_.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+float InputSystem::axis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+std::vector<Finger> InputSystem::fingers() const {
+    std::vector<Finger> out;
+    out.reserve(fingers_.size());
+    for (auto& [index, f] : fingers_) out.push_back(f);
+    return out;
+}
+
+void InputSystem::BeforeUpdate() {
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
+    // Events pushed by the callbacks below wait for the next frame.
+    std::vector<InputEvent> events;
+    events.swap(queue_);
+    for (const InputEvent& e : events) Apply(e);
+}
+
+void InputSystem::Apply(const InputEvent& e) {
+    auto it = fingers_.find(e.finger);
+    switch (e.type) {
+    case InputEvent::Type::Down: {
+        if (it != fingers_.end()) {  // a repeated down moves the finger
+            it->second.screenPosition = e.screen;
+            return;
+        }
+        Finger f;
+        f.index = e.finger;
+        f.screenPosition = e.screen;
+        f.startScreenPosition = e.screen;
+        f.downTime = Time::unscaledTime();
+        f.fromMouse = e.fromMouse;
+        fingers_.emplace(e.finger, f);
+        if (e.finger == 0) pressedThisFrame_ = true;
+        Fingers::RaiseDown(f);
+        return;
+    }
+    case InputEvent::Type::Move:
+        if (it != fingers_.end()) it->second.screenPosition = e.screen;
+        return;
+    case InputEvent::Type::Up: {
+        if (it == fingers_.end()) return;
+        Finger f = it->second;
+        f.screenPosition = e.screen;
+        fingers_.erase(it);
+        if (e.finger == 0) releasedThisFrame_ = true;
+        Fingers::RaiseUp(f);
+        return;
+    }
+    }
+}
+
+}  // namespace engine

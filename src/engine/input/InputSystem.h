@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/input/Finger.h"
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+// Applies pointer events at a fixed place in the frame. The window (or an
+// input script in a headless run) pushes events as they come; before Update
+// of the next frame the system applies them in order, keeps the fingers that
+// are down and raises finger-down and finger-up through Fingers. The pointer
+// position follows finger 0 (or the mouse) as soon as an event is pushed, so
+// the physics steps of the frame already see it. One input system at a time;
+// the static fronts Input and Fingers read the current one.
+class InputSystem : public System {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    static InputSystem* Current();
+
+    void Push(const InputEvent& event);
+    // Key state from the window: an axis in -1..1 ("Horizontal", "Vertical").
+    void SetAxis(std::string_view name, float value);
+
+    void BeforeUpdate() override;
+
+    // ---- state (read through Input and Fingers)
+    glm::vec2 pointerPosition() const { return pointer_; }
+    bool pointerDown() const { return fingers_.count(0) != 0; }
+    bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+    bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
+    float axis(std::string_view name) const;
+    std::vector<Finger> fingers() const;
+
+private:
+    void Apply(const InputEvent& event);
+
+    std::vector<InputEvent> queue_;
+    std::map<int, Finger> fingers_;
+    std::map<std::string, float, std::less<>> axes_;
+    glm::vec2 pointer_{0.0f};
+    bool pressedThisFrame_ = false;
+    bool releasedThisFrame_ = false;
+};
+
+}  // namespace engine
