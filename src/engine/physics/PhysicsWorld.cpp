@@ -136,6 +136,19 @@ void PhysicsWorld::OnSceneSettings(const nlohmann::json& settings) {
                 }
                 filter_->SetIgnore(pair[0].get<int>(), pair[1].get<int>(), true);
             }
+        } else if (it.key() == "ignoreLayers") {
+            // Layers that collide with nothing at all (a drawing surface, a marker).
+            if (!v.is_array()) {
+                Log::Error("scene settings: physics.ignoreLayers: expected a list of layers");
+                continue;
+            }
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() >= kLayers) {
+                    Log::Error("scene settings: physics.ignoreLayers[" + std::to_string(i) + "]: expected a layer 0 to 31");
+                    continue;
+                }
+                for (int other = 0; other < kLayers; ++other) filter_->SetIgnore(v[i].get<int>(), other, true);
+            }
         } else {
             Log::Error("scene settings: physics." + it.key() + ": unknown key");
         }

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         dir.Write("build.json", R"({"scenes": ["scenes/matrix.json", "scenes/plain.json", "scenes/bad.json"]})");
         dir.Write("scenes/matrix.json",
-                  SceneWith(R"("physics": {"gravity": [0, -9.81], "ignoreLayerCollisions": [[8, 9], [3, 4]]})"));
+                  SceneWith(R"("physics": {"gravity": [0, -9.81], "ignoreLayerCollisions": [[8, 9], [3, 4]], "ignoreLayers": [12]})"));
         dir.Write("scenes/plain.json", SceneWith(R"("physics": {"gravity": [0, -20]})"));
         dir.Write("scenes/bad.json",
                   SceneWith(R"("physics": {"gravity": "down", "ignoreLayerCollisions": [[1, 99]], "wind": 1})"));
@@ -53,6 +53,14 @@ protected:
     PhysicsScene s;
 };
 }  // namespace
+
+TEST_F(PhysicsLayers, AnIgnoredLayerCollidesWithNothing) {
+    Load(0);
+    for (int other : {0, 8, 12, 31}) EXPECT_TRUE(s.world->GetIgnoreLayerCollision(12, other)) << other;
+    EXPECT_FALSE(s.world->GetIgnoreLayerCollision(11, 0));
+    Load(1);  // the next scene's matrix starts afresh
+    EXPECT_FALSE(s.world->GetIgnoreLayerCollision(12, 0));
+}
 
 TEST_F(PhysicsLayers, TheSceneMatrixStopsCollisionsBetweenTwoLayers) {
     Load(0);
