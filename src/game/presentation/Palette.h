@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Template.h"
+#include "presentation/Effects.h"
+
 namespace Velmo::Tech {
 
 // A look of the game: colours by material slot and the fog colour.
@@ -17,12 +20,24 @@ struct Palette {
         }
     };
 
+    struct TemplateConfig {
+        Particles Label = Particles::Confetti;
+        engine::TemplateRef ParticleTemplate;
+        template <class F>
+        static void Reflect(F& f) {
+            f("Label", &TemplateConfig::Label);
+            f("ParticleTemplate", &TemplateConfig::ParticleTemplate);
+        }
+    };
+
     std::vector<ColorConfig> colorConfigs;
+    std::vector<TemplateConfig> particleTemplateConfigs;
     glm::vec4 fogColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     template <class F>
     static void Reflect(F& f) {
         f("colorConfigs", &Palette::colorConfigs);
+        f("particleTemplateConfigs", &Palette::particleTemplateConfigs);
         f("fogColor", &Palette::fogColor);
     }
 };

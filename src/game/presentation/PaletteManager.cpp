@@ -6,7 +6,17 @@
 
 namespace Velmo::Tech {
 
-void PaletteManager::Init() { PickAndUpdatePalette(); }
+void PaletteManager::Init() {
+    PickAndUpdatePalette();
+    m_ParticlesTemplateDict.clear();
+    if (paletteObject)
+        for (const auto& row : paletteObject->particleTemplateConfigs) m_ParticlesTemplateDict[row.Label] = row.ParticleTemplate;
+}
+
+engine::TemplateRef PaletteManager::ParticleTemplateFromPalette(Particles particle) const {
+    auto it = m_ParticlesTemplateDict.find(particle);
+    return it == m_ParticlesTemplateDict.end() ? nullptr : it->second;
+}
 
 void PaletteManager::PickAndUpdatePalette() {
     using Settings::Constants;

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     std::shared_ptr<const Palette> paletteObject;
 
     void Init();
+    // The palette in force's template of an effect, or null.
+    engine::TemplateRef ParticleTemplateFromPalette(Particles particle) const;
 
     template <class F>
     static void Reflect(F& f) {
@@ -28,6 +31,7 @@ public:
 
 private:
     void PickAndUpdatePalette();
+    std::map<Particles, engine::TemplateRef> m_ParticlesTemplateDict;
 };
 
 }  // namespace Velmo::Tech

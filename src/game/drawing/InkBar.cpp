@@ -1,0 +1,32 @@
+#include "drawing/InkBar.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/gui/UiImage.h"
+#include "levels/GameController.h"
+
+void InkBar::Start() {
+    const LevelConfig* level = GameController::Instance()->CurrentLevelConfig();
+    if (!level) return;
+    engine::ObjectRef stars[] = {m_Star1, m_Star2, m_Star3};
+    for (size_t k = 0; k < 3 && k < level->starConfigs.size(); ++k) {
+        if (engine::GameObject* star = stars[k].get())
+            star->transform().SetLocalPosition({(level->starConfigs[k] - 0.5f) * BAR_WIDTH, 0.0f, 0.0f});
+    }
+    m_InkLength = level->inkLength;
+}
+
+void InkBar::RegisterInkLength(float length) {
+    engine::UiImage* progress = m_ImageProgress.get();
+    if (!progress) return;
+    // A budget of nothing leaves no ink at all.
+    progress->SetFillAmount(m_InkLength > 0.0f ? (m_InkLength - length) / m_InkLength : 0.0f);
+    if (progress->fillAmount() < MIN_FILL)
+        if (engine::UiImage* tank = m_TankProgress.get()) tank->SetFillAmount(0.03f);
+}
+
+bool InkBar::CanDraw() const { return GetInkLeft() > MIN_FILL; }
+
+float InkBar::GetInkLeft() const {
+    const engine::UiImage* progress = m_ImageProgress.get();
+    return progress ? progress->fillAmount() : 0.0f;
+}
