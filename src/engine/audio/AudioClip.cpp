@@ -1,0 +1,30 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioClips.h"
+
+namespace engine {
+
+namespace {
+uint64_t NextClipId() {
+    static uint64_t next = 1;
+    return next++;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate)
+    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
+      id_(NextClipId()) {}
+
+float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+
+void Read(const Json& j, std::shared_ptr<const AudioClip>& out, LoadContext& c) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!j.is_string()) c.Fail("expected the name of a sound clip");
+    out = AudioClips::Get(j.get<std::string>());
+    if (!out) c.Fail("unknown sound clip \"" + j.get<std::string>() + "\"");
+}
+
+}  // namespace engine

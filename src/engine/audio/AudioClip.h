@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Serial.h"
+
+namespace engine {
+
+// A sound held in memory as mono 16-bit PCM. The game's clips are made in
+// code (see AudioClips); nothing is read from files.
+class AudioClip {
+public:
+    static constexpr int kDefaultSampleRate = 44100;
+
+    AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate = kDefaultSampleRate);
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    const std::vector<int16_t>& samples() const { return samples_; }
+    size_t sampleCount() const { return samples_.size(); }
+    // Seconds.
+    float length() const;
+    // Unique for the run: audio back-ends key their converted copies by it.
+    uint64_t id() const { return id_; }
+
+private:
+    std::string name_;
+    std::vector<int16_t> samples_;
+    int sampleRate_;
+    uint64_t id_;
+};
+
+// A clip field in data names one of the game's clips ("clip": "Pop"); an
+// unknown name is a data error.
+void Read(const Json& j, std::shared_ptr<const AudioClip>& out, LoadContext& c);
+
+}  // namespace engine

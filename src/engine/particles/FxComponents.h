@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers the effect components by the names data files use:
+// ParticleSystem, AudioSource and Animator.
+void RegisterFxComponents();
+
+}  // namespace engine
