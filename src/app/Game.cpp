@@ -1,6 +1,12 @@
 #include "app/Game.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
+#include "engine/gui/GuiComponents.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/particles/FxComponents.h"
+#include "engine/particles/ParticleSystemUpdater.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -18,6 +24,8 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     engine::RegisterPhysicsComponents();
+    engine::RegisterGuiComponents();
+    engine::RegisterFxComponents();
     RegisterGameComponents();
     done = true;
 }
@@ -46,9 +54,21 @@ Game::Game(const Options& o) {
     engine::Haptics::SetDevice(o.headless ? std::unique_ptr<engine::HapticsDevice>(std::make_unique<engine::RecordingHaptics>())
                                           : std::make_unique<engine::DesktopHaptics>());
 
+    // Headless runs play no sound but still record every one-shot.
+    engine::AudioSystem::Options audio;
+    audio.openDevice = !o.headless;
+    audio_ = std::make_unique<engine::AudioSystem>(audio);
     runtime_ = std::make_unique<engine::Runtime>();
     physics_ = std::make_unique<engine::PhysicsWorld>();
+    input_ = std::make_unique<engine::InputSystem>();
+    particles_ = std::make_unique<engine::ParticleSystemUpdater>();
+    gui_ = std::make_unique<engine::GuiSystem>();
+    // Frame order: physics steps, input before Update, effects and interface
+    // filled before the renderer draws.
     runtime_->AddSystem(physics_.get());
+    runtime_->AddSystem(input_.get());
+    runtime_->AddSystem(particles_.get());
+    runtime_->AddSystem(gui_.get());
     engine::SceneLoader::Install(*runtime_, "scenes/" + o.edition + "/build.json");
     runtime_->LoadScene(0);
 }
@@ -56,6 +76,10 @@ Game::Game(const Options& o) {
 Game::~Game() {
     runtime_->SendApplicationQuit();
     runtime_.reset();
+    gui_.reset();
+    particles_.reset();
+    input_.reset();
     physics_.reset();
+    audio_.reset();
     GameController::SetLaunchOptions({});
 }

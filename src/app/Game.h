@@ -5,8 +5,12 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+class AudioSystem;
+class GuiSystem;
+class InputSystem;
+class ParticleSystemUpdater;
 class PhysicsWorld;
-}
+}  // namespace engine
 
 // The game as one object: the runtime with its systems, the player's data
 // folder and store, the services, and the edition's scenes.
@@ -19,11 +23,16 @@ public:
     Game& operator=(const Game&) = delete;
 
     engine::Runtime& runtime() { return *runtime_; }
+    engine::InputSystem& input() { return *input_; }
     void Frame(double dt) { runtime_->Frame(dt); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
     std::filesystem::path dataDir_;
+    std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::InputSystem> input_;
+    std::unique_ptr<engine::ParticleSystemUpdater> particles_;
+    std::unique_ptr<engine::GuiSystem> gui_;
 };

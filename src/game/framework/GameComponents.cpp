@@ -1,9 +1,22 @@
 #include "framework/GameComponents.h"
 
 #include "analytics/GameSDKInitialize.h"
+#include "characters/GoalCollider.h"
 #include "characters/Head.h"
+#include "characters/HeadlessBodyCollider.h"
+#include "drawing/InkBar.h"
+#include "levels/LevelButton.h"
+#include "levels/LevelController.h"
+#include "presentation/ParticleManager.h"
+#include "presentation/SoundManager.h"
+#include "props/AttatchPoint.h"
+#include "props/Balloon.h"
+#include "ropes/RopeAttachTarget.h"
 #include "characters/HeadlessBody.h"
 #include "engine/core/ComponentRegistry.h"
+// Types that the game's fields refer to, complete for their readers.
+#include "engine/gui/UiImage.h"
+#include "engine/physics/Rigidbody.h"
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
 #include "levels/GameController.h"
@@ -22,4 +35,14 @@ void RegisterGameComponents() {
     r.Register<HeadlessBody>("HeadlessBody");
     r.Register<LevelObject>("LevelObject");
     r.Register<SplashFade>("SplashFade");
+    r.Register<GoalCollider>("GoalCollider");
+    r.Register<HeadlessBodyCollider>("HeadlessBodyCollider");
+    r.Register<InkBar>("InkBar");
+    r.Register<LevelController>("LevelController");
+    r.Register<LevelButton>("LevelButton");
+    r.Register<ParticleManager>("ParticleManager");
+    r.Register<SoundManager>("SoundManager");
+    r.Register<AttatchPoint>("AttatchPoint");
+    r.Register<Balloon>("Balloon");
+    r.Register<RopeAttachTarget>("RopeAttachTarget");
 }

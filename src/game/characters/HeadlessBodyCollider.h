@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class HeadlessBody;
+
+// A part of a body that kills the body when a rock hits it.
+class HeadlessBodyCollider : public engine::Component {
+public:
+    void Start() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+private:
+    engine::Ref<HeadlessBody> m_HeadlessBody;
+    bool m_HandledDead = false;
+};

@@ -1,0 +1,127 @@
+#include "levels/LevelController.h"
+
+#include <stdexcept>
+
+#include "analytics/StatsPublisher.h"
+#include "characters/HeadlessBody.h"
+#include "drawing/InkBar.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Finger.h"
+#include "engine/input/Fingers.h"
+#include "levels/GameController.h"
+#include "presentation/ParticleManager.h"
+#include "presentation/SoundManager.h"
+
+using Velmo::Settings::Events;
+using Velmo::Tech::EventManager;
+
+void LevelController::OnEnable() {
+    reachedToken_ = EventManager::StartListening(Events::OnTargetReachedGoal, [this](const std::any& d) { OnTargetReachedGoal(d); });
+    gameOverToken_ = EventManager::StartListening(Events::OnGameOver, [this](const std::any& d) { OnGameOver(d); });
+    fingerUpToken_ = engine::Fingers::AddFingerUp([this](const engine::Finger& f) { OnFingerUp(f); });
+}
+
+void LevelController::OnDisable() {
+    EventManager::StopListening(Events::OnTargetReachedGoal, reachedToken_);
+    EventManager::StopListening(Events::OnGameOver, gameOverToken_);
+    engine::Fingers::Remove(fingerUpToken_);
+    fingerUpToken_ = 0;
+}
+
+void LevelController::Start() {
+    const LevelConfig* level = GameController::Instance()->CurrentLevelConfig();
+    if (level && level->hasSecondHeadBody) HEAD_BODY_COUNT_IN_LEVEL = 2;
+    InvokeRepeating([this] { CheckIfSkipNeedsToBeShown(); }, SKIP_FIRST_CHECK, SKIP_CHECK_EVERY);
+}
+
+void LevelController::CheckIfSkipNeedsToBeShown() {
+    engine::GameObject* skip = m_SkipButton.get();
+    InkBar* ink = m_InkBar.get();
+    GameController* gc = GameController::Instance();
+    if (!skip || skip->activeSelf() || !ink) return;
+    if (ink->GetInkLeft() > 0.9f) return;
+    if (gc->CurrentLevelAttempts() < 3 || gc->CurrentLevelAttemptsTime() <= 20) return;
+    skip->SetActive(true);
+}
+
+void LevelController::OnFingerUp(const engine::Finger& finger) {
+    if (finger.IsOverGui() || m_IsGameStarted) return;
+    m_IsGameStarted = true;
+    EventManager::TriggerEvent(Events::OnGameStart, true);
+}
+
+void LevelController::OnTargetReachedGoal(const std::any& data) {
+    if (m_IsGameOver) return;
+    HeadlessBody* body = std::any_cast<HeadlessBody*>(data);  // any other payload is a programming error
+    if (body && m_HeadlessBodiesHandled.insert({body->handle().index, body->handle().generation}).second) ++m_TargetReachedGoalCount;
+    if (m_TargetReachedGoalCount >= HEAD_BODY_COUNT_IN_LEVEL) EventManager::TriggerEvent(Events::OnGameOver, true);
+}
+
+void LevelController::OnGameOver(const std::any& data) {
+    if (m_IsGameOver) return;
+    m_IsGameOver = true;
+    const bool won = std::any_cast<bool>(data);
+    GameController* gc = GameController::Instance();
+    gc->PlayHaptic(HapticKind::Failure);
+    if (won) {
+        m_IsLevelSuccesful = true;
+        ParticleManager::Instance()->PlayParticle(Particles::Confetti, glm::vec3(0.0f));
+        SoundManager::Instance()->PlayAudio(Sounds::WinSound, false);
+        const LevelConfig* level = gc->CurrentLevelConfig();
+        const float fill = m_InkBar ? m_InkBar->GetInkLeft() : 0.0f;
+        static constexpr float kHapticDelays[] = {2.0f, 2.25f, 2.5f};
+        for (size_t k = 0; k < 3; ++k) {
+            if (!level || k >= level->starConfigs.size() || k >= m_LevelCompleteStars.size())
+                throw std::out_of_range("a level needs three star thresholds and three star objects");
+            if (fill > level->starConfigs[k]) {
+                if (engine::GameObject* star = m_LevelCompleteStars[k].get()) star->SetActive(true);
+                StartCoroutine(HapticAfter(kHapticDelays[k]));
+            }
+        }
+    } else {
+        m_IsLevelSuccesful = false;
+        gc->LevelComplete(false);
+    }
+    StartCoroutine(ShowPanelAfter(RESULT_PANEL_DELAY, won ? m_LevelSuccess : m_LevelFailure));
+}
+
+engine::Routine LevelController::HapticAfter(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    GameController::Instance()->PlayHaptic(HapticKind::MediumImpact);
+}
+
+engine::Routine LevelController::ShowPanelAfter(float seconds, engine::ObjectRef panel) {
+    co_await engine::WaitForSeconds{seconds};
+    if (engine::GameObject* p = panel.get()) p->SetActive(true);
+}
+
+int LevelController::StarsShown() const {
+    int n = 0;
+    for (const auto& s : m_LevelCompleteStars)
+        if (s && s->activeSelf()) ++n;
+    return n;
+}
+
+void LevelController::ReloadActiveScene() { runtime().LoadScene(runtime().activeSceneIndex()); }
+
+void LevelController::ReloadLevel() {
+    GameController* gc = GameController::Instance();
+    if (m_IsLevelSuccesful)
+        gc->LevelRetriedAfterCompletion();
+    else
+        gc->LevelRetriedWithoutCompletion();
+    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->CurrentLevelNumber());
+    ReloadActiveScene();
+}
+
+void LevelController::NextLevel() {
+    GameController::Instance()->LevelComplete(true);
+    ReloadActiveScene();
+}
+
+void LevelController::SkipLevel() {
+    GameController* gc = GameController::Instance();
+    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->CurrentLevelNumber());
+    gc->LevelComplete(true);
+    ReloadActiveScene();
+}

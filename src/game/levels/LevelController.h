@@ -1,0 +1,73 @@
+#pragma once
+#include <any>
+#include <set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "framework/EventManager.h"
+
+class HeadlessBody;
+class InkBar;
+namespace engine {
+struct Finger;
+}
+
+// Runs one attempt at a level: starts the game at the first finger lift off
+// the interface, counts the heads that reached their bodies, ends the game
+// once, shows the result with its stars, offers a skip to a stuck player, and
+// carries out retry, next and skip.
+class LevelController : public engine::Component {
+public:
+    engine::ObjectRef m_LevelSuccess;
+    engine::ObjectRef m_LevelFailure;
+    engine::ObjectRef m_SkipButton;
+    engine::Ref<InkBar> m_InkBar;
+    std::vector<engine::ObjectRef> m_LevelCompleteStars;
+    int HEAD_BODY_COUNT_IN_LEVEL = 1;
+
+    static constexpr float RESULT_PANEL_DELAY = 1.5f;
+    static constexpr float SKIP_FIRST_CHECK = 5.0f;
+    static constexpr float SKIP_CHECK_EVERY = 3.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    void ReloadLevel();
+    void NextLevel();
+    void SkipLevel();
+
+    bool IsGameStarted() const { return m_IsGameStarted; }
+    bool IsGameOver() const { return m_IsGameOver; }
+    bool IsLevelSuccesful() const { return m_IsLevelSuccesful; }
+    int TargetReachedGoalCount() const { return m_TargetReachedGoalCount; }
+    // How many star objects the result panel shows.
+    int StarsShown() const;
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("m_LevelSuccess", &LevelController::m_LevelSuccess);
+        f("m_LevelFailure", &LevelController::m_LevelFailure);
+        f("m_SkipButton", &LevelController::m_SkipButton);
+        f("m_InkBar", &LevelController::m_InkBar);
+        f("m_LevelCompleteStars", &LevelController::m_LevelCompleteStars);
+    }
+
+private:
+    void OnFingerUp(const engine::Finger& finger);
+    void OnTargetReachedGoal(const std::any& data);
+    void OnGameOver(const std::any& data);
+    void CheckIfSkipNeedsToBeShown();
+    void ReloadActiveScene();
+    engine::Routine HapticAfter(float seconds);
+    engine::Routine ShowPanelAfter(float seconds, engine::ObjectRef panel);
+
+    int m_TargetReachedGoalCount = 0;
+    std::set<std::pair<uint32_t, uint32_t>> m_HeadlessBodiesHandled;  // bodies by handle
+    bool m_IsGameOver = false;
+    bool m_IsGameStarted = false;
+    bool m_IsLevelSuccesful = false;
+    Velmo::Tech::EventManager::Token reachedToken_ = 0, gameOverToken_ = 0;
+    int fingerUpToken_ = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/SingletonInstance.h"
+#include "presentation/Effects.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+// Plays the game's sounds by name, as one-shots on the manager's own source.
+class SoundManager : public SingletonInstance<SoundManager> {
+public:
+    struct Config {
+        Sounds sound = Sounds::WinSound;
+        std::string audioClip;  // a clip made by the audio layer, by name
+        template <class F>
+        static void Reflect(F& f) {
+            f("sound", &Config::sound);
+            f("audioClip", &Config::audioClip);
+        }
+    };
+
+    bool m_DisableSound = false;
+    std::vector<Config> audioConfiguration;
+
+    engine::AudioSource* Source() const;
+    void SetSource(engine::AudioSource* source);
+    void PlayAudio(Sounds _AudioName, bool _Loop);
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("m_DisableSound", &SoundManager::m_DisableSound);
+        f("audioConfiguration", &SoundManager::audioConfiguration);
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Ref<engine::AudioSource> source_;
+    std::map<Sounds, std::shared_ptr<const engine::AudioClip>> m_Sounds;
+};
