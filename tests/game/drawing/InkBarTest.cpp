@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "LevelScene.h"
+#include "drawing/InkBar.h"
+#include "engine/gui/UiImage.h"
+
+TEST(InkBarTest, FillsClampAndTheStopIsStrictlyAboveFivePercent) {
+    GameWorld w;
+    LevelSceneConfig cfg;
+    auto level = SimpleLevel();
+    level->inkLength = 10;
+    level->starConfigs = {0.2f, 0.3f, 0.5f, 0.9f};
+    cfg.levels = {level};
+    cfg.constant = ShippedGameConstant();
+    InstallLevelScene(w, cfg);
+    w.rt->LoadScene(0);
+    w.rt->Frame(0.02);
+    auto* bar = w.rt->CreateObject("Bar");
+    bar->SetActive(false);
+    auto* progress = w.rt->CreateObject("P", &bar->transform())->AddComponent<engine::UiImage>();
+    auto* tank = w.rt->CreateObject("T", &bar->transform())->AddComponent<engine::UiImage>();
+    auto* s1 = w.rt->CreateObject("S1", &bar->transform());
+    auto* s2 = w.rt->CreateObject("S2", &bar->transform());
+    auto* s3 = w.rt->CreateObject("S3", &bar->transform());
+    auto* ink = bar->AddComponent<InkBar>();
+    ink->m_ImageProgress = progress;
+    ink->m_TankProgress = tank;
+    ink->m_Star1 = s1;
+    ink->m_Star2 = s2;
+    ink->m_Star3 = s3;
+    bar->SetActive(true);
+    EXPECT_TRUE(ink->CanDraw()) << "before any report the starting fill decides";
+    w.rt->Frame(0.02);
+    EXPECT_FLOAT_EQ(s1->transform().localPosition().x, -150.0f);
+    EXPECT_FLOAT_EQ(s2->transform().localPosition().x, -100.0f);
+    EXPECT_FLOAT_EQ(s3->transform().localPosition().x, 0.0f);
+
+    ink->RegisterInkLength(0.0f);
+    EXPECT_FLOAT_EQ(ink->GetInkLeft(), 1.0f);
+    ink->RegisterInkLength(9.5f);  // exactly 5 % left
+    EXPECT_NEAR(ink->GetInkLeft(), 0.05f, 1e-6);
+    EXPECT_FALSE(ink->CanDraw());
+    EXPECT_FLOAT_EQ(tank->fillAmount(), 1.0f);
+    ink->RegisterInkLength(9.501f);
+    EXPECT_FLOAT_EQ(tank->fillAmount(), 0.03f);
+    ink->RegisterInkLength(12.0f);
+    EXPECT_FLOAT_EQ(ink->GetInkLeft(), 0.0f);
+    EXPECT_FALSE(ink->CanDraw());
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "LevelScene.h"
+#include "characters/HeadlessBody.h"
+#include "drawing/InkBar.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/UiImage.h"
+#include "engine/input/InputSystem.h"
+#include "engine/core/Time.h"
+#include "levels/LevelController.h"
+
+using Velmo::Settings::Events;
+using Velmo::Tech::EventManager;
+
+namespace {
+// A level scene with a level controller, an ink bar and result panels.
+struct LevelFlowTest : ::testing::Test {
+    GameWorld w;
+    engine::InputSystem input;
+    LevelController* lc = nullptr;
+    InkBar* ink = nullptr;
+    engine::GameObject *success = nullptr, *failure = nullptr, *skip = nullptr, *button = nullptr;
+    std::vector<engine::GameObject*> stars;
+
+    void SetUp() override { w.rt->AddSystem(&input); }
+    void TearDown() override { w.rt->RemoveSystem(&input); }
+
+    void Load(std::shared_ptr<LevelConfig> level, int attemptsStored = 1, int timeStored = 0) {
+        engine::SettingsStore::Get().SetInt("KEY_CURRENT_LEVEL_ATTEMPTS1", attemptsStored);
+        engine::SettingsStore::Get().SetInt("KEY_CURRENT_LEVEL_ATTEMPT_TIME1", timeStored);
+        LevelSceneConfig cfg;
+        cfg.levels = {level};
+        cfg.constant = ShippedGameConstant();
+        InstallLevelScene(w, cfg);
+        auto factory = [this, cfg](engine::Runtime& rt, int) {
+            InstallLevelSceneObjects(rt, cfg);
+            auto* canvas = rt.CreateObject("Canvas");
+            canvas->AddComponent<engine::Canvas>();
+            button = rt.CreateObject("Retry", &canvas->transform());
+            button->AddComponent<engine::UiImage>();  // covers the whole screen
+            button->SetActive(false);
+            auto* bar = rt.CreateObject("InkBar", &canvas->transform());
+            bar->SetActive(false);
+            auto* progress = rt.CreateObject("Progress", &bar->transform())->AddComponent<engine::UiImage>();
+            progress->raycastTarget = false;
+            ink = bar->AddComponent<InkBar>();
+            ink->m_ImageProgress = progress;
+            bar->SetActive(true);
+            success = rt.CreateObject("Success");
+            failure = rt.CreateObject("Failure");
+            skip = rt.CreateObject("Skip");
+            for (auto* o : {success, failure, skip}) o->SetActive(false);
+            stars.clear();
+            for (int i = 0; i < 3; ++i) {
+                stars.push_back(rt.CreateObject("Star", &success->transform()));
+                stars.back()->SetActive(false);
+            }
+            auto* go = rt.CreateObject("LevelController");
+            go->SetActive(false);
+            lc = go->AddComponent<LevelController>();
+            lc->m_LevelSuccess = success;
+            lc->m_LevelFailure = failure;
+            lc->m_SkipButton = skip;
+            lc->m_InkBar = ink;
+            lc->m_LevelCompleteStars = {stars[0], stars[1], stars[2]};
+            go->SetActive(true);
+        };
+        w.rt->SetSceneFactory(factory);
+        w.rt->LoadScene(0);
+        w.rt->Frame(0.02);
+    }
+    void Tap(glm::vec2 at) {
+        input.Push({engine::InputEvent::Type::Down, 0, at, true});
+        input.Push({engine::InputEvent::Type::Up, 0, at, true});
+        w.rt->Frame(0.02);
+    }
+    int Haptics(const char* name) const {
+        int n = 0;
+        for (auto& h : engine::Recorder::Category("haptics")) n += h["name"] == name;
+        return n;
+    }
+    int Events(const char* name) const {
+        int n = 0;
+        for (auto& e : engine::Recorder::Category("analytics")) n += e.value("name", "") == name;
+        return n;
+    }
+};
+}  // namespace
+
+TEST_F(LevelFlowTest, TheFirstLiftOffTheInterfaceStartsTheGameOnce) {
+    Load(SimpleLevel());
+    int starts = 0;
+    EventManager::StartListening(Events::OnGameStart, [&](const std::any&) { ++starts; });
+    button->SetActive(true);
+    Tap({270, 480});  // over the interface: nothing
+    EXPECT_FALSE(lc->IsGameStarted());
+    button->SetActive(false);
+    Tap({270, 480});
+    Tap({100, 100});
+    EXPECT_TRUE(lc->IsGameStarted());
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(LevelFlowTest, StarsAreEarnedAboveTheirThresholdsAndThePanelFollows) {
+    struct Case {
+        float fill;
+        int stars;
+    } cases[] = {{0.35f, 2}, {0.3f, 1}, {0.2f, 0}, {0.51f, 3}, {1.0f, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        engine::Recorder::Clear();
+        auto level = SimpleLevel();
+        level->starConfigs = {0.2f, 0.3f, 0.5f};
+        level->inkLength = 10;
+        Load(level);
+        ink->RegisterInkLength(10.0f * (1.0f - c.fill));
+        const double over = engine::Time::time();
+        EventManager::TriggerEvent(Events::OnGameOver, true);
+        EXPECT_EQ(lc->StarsShown(), c.stars);
+        EXPECT_EQ(Haptics("Failure"), 1);
+        w.Run(1.4, 0.02f);
+        EXPECT_FALSE(success->activeSelf());
+        w.Run(0.2, 0.02f);
+        EXPECT_TRUE(success->activeSelf());
+        EXPECT_FALSE(failure->activeSelf());
+        while (engine::Time::time() - over < 2.6) w.rt->Frame(0.02);
+        EXPECT_EQ(Haptics("MediumImpact"), c.stars);
+        if (c.stars == 2) {
+            auto h = engine::Recorder::Category("haptics");
+            std::vector<double> at;
+            for (auto& e : h)
+                if (e["name"] == "MediumImpact") at.push_back(e["time"].get<double>() - over);
+            EXPECT_NEAR(at[0], 2.0, 0.021);
+            EXPECT_NEAR(at[1], 2.25, 0.021);
+        }
+    }
+}
+
+TEST_F(LevelFlowTest, OnlyTheFirstGameOverCountsAndALossIsRecordedAtOnce) {
+    Load(SimpleLevel());
+    EventManager::TriggerEvent(Events::OnGameOver, false);
+    EventManager::TriggerEvent(Events::OnGameOver, true);
+    EXPECT_FALSE(lc->IsLevelSuccesful());
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("KEY_CURRENT_LEVEL_ATTEMPTS1", -1), 2);
+    EXPECT_EQ(lc->StarsShown(), 0);
+    w.Run(1.6, 0.02f);
+    EXPECT_TRUE(failure->activeSelf());
+    EXPECT_FALSE(success->activeSelf());
+}
+
+TEST_F(LevelFlowTest, TwoPairsWinOnlyWhenBothBodiesReported) {
+    auto level = SimpleLevel();
+    level->hasSecondHeadBody = true;
+    level->headBodyName2 = GameConstant::HeadBodyName::BoyWithCap;
+    level->headTransformConfig2.position = {2, 4, 0};
+    level->bodyTransformConfig2.position = {-4, 0.25f, 0};
+    Load(level);
+    w.rt->Frame(0.02);  // first frames: the pair count is read
+    auto bodies = w.rt->FindAll<HeadlessBody>();
+    ASSERT_EQ(bodies.size(), 2u);
+    EventManager::TriggerEvent(Events::OnTargetReachedGoal, bodies[0]);
+    EventManager::TriggerEvent(Events::OnTargetReachedGoal, bodies[0]);
+    EXPECT_FALSE(lc->IsGameOver());
+    EventManager::TriggerEvent(Events::OnTargetReachedGoal, bodies[1]);
+    EXPECT_TRUE(lc->IsGameOver());
+    EXPECT_TRUE(lc->IsLevelSuccesful());
+}
+
+TEST_F(LevelFlowTest, TheSkipButtonComesForAStuckPlayerOnly) {
+    struct Case {
+        int attempts, time;
+        float inkLeft;
+        bool shown;
+    } cases[] = {{3, 21, 0.9f, true}, {2, 100, 0.5f, false}, {3, 20, 0.5f, false}, {5, 60, 0.95f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.attempts) + " attempts, " + std::to_string(c.time) + " s");
+        auto level = SimpleLevel();
+        level->inkLength = 10;
+        Load(level, c.attempts, c.time);
+        ink->RegisterInkLength(10.0f * (1.0f - c.inkLeft));
+        w.Run(4.9, 0.02f);
+        EXPECT_FALSE(skip->activeSelf());
+        w.Run(0.2, 0.02f);
+        EXPECT_EQ(skip->activeSelf(), c.shown);
+    }
+}
+
+TEST_F(LevelFlowTest, RetryNextAndSkipRecordReportAndReload) {
+    Load(SimpleLevel());
+    EventManager::TriggerEvent(Events::OnGameOver, true);
+    lc->ReloadLevel();  // a win followed by retry: the level starts over
+    w.rt->Frame(0.02);
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("KEY_CURRENT_LEVEL_ATTEMPTS1", -1), 1);
+    EXPECT_EQ(Events("LevelRetried:Level-1"), 1);
+    EXPECT_EQ(GameController::Instance()->CurrentLevelNumber(), 1);
+
+    lc->SkipLevel();
+    w.rt->Frame(0.02);
+    EXPECT_EQ(Events("LevelRetried:Level-1"), 2);
+    EXPECT_EQ(GameController::Instance()->CurrentLevelNumber(), 2);
+}
+
