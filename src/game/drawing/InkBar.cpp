@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/gui/UiImage.h"
+#include "engine/gui/UiRect.h"
 #include "levels/GameController.h"
 
 void InkBar::Start() {
@@ -9,8 +10,12 @@ void InkBar::Start() {
     if (!level) return;
     engine::ObjectRef stars[] = {m_Star1, m_Star2, m_Star3};
     for (size_t k = 0; k < 3 && k < level->starConfigs.size(); ++k) {
-        if (engine::GameObject* star = stars[k].get())
-            star->transform().SetLocalPosition({(level->starConfigs[k] - 0.5f) * BAR_WIDTH, 0.0f, 0.0f});
+        engine::GameObject* star = stars[k].get();
+        if (!star) continue;
+        const float x = (level->starConfigs[k] - 0.5f) * BAR_WIDTH;
+        star->transform().SetLocalPosition({x, 0.0f, 0.0f});
+        // Interface elements are placed by their rect.
+        if (auto* rect = star->GetComponent<engine::UiRect>()) rect->anchoredPosition = {x, 0.0f};
     }
     m_InkLength = level->inkLength;
 }
