@@ -22,6 +22,7 @@ Runtime::~Runtime() {
     // Tear down every object, survivors included, with their hooks.
     auto roots = roots_;
     for (GameObject* r : roots) DestroyNow(r);
+    for (System* s : std::vector<System*>(systems_)) s->OnRuntimeDestroyed();
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();

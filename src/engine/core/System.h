@@ -17,6 +17,8 @@ public:
     // After Update: tweens.
     virtual void AfterUpdate() {}
     virtual void Draw() {}
+    // The runtime it was added to is going away; its objects are already gone.
+    virtual void OnRuntimeDestroyed() {}
 };
 
 }  // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/spline/TubeGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+int TubeGenerator::roundCapSteps() const { return std::max(2, std::max(3, sides) / 4); }
+
+Spline* TubeGenerator::WantedSpline() const {
+    if (spline.id()) return spline.get();
+    return gameObject().GetComponent<Spline>();
+}
+
+void TubeGenerator::OnEnable() { Bind(WantedSpline()); }
+
+void TubeGenerator::OnDisable() { Unbind(); }
+
+void TubeGenerator::Bind(Spline* target) {
+    bound_ = target;
+    if (target) token_ = target->AddRebuildListener([this] { Build(); });
+    Build();
+}
+
+void TubeGenerator::Unbind() {
+    if (Spline* s = bound_.get()) s->RemoveRebuildListener(token_);
+    bound_ = nullptr;
+    token_ = 0;
+}
+
+void TubeGenerator::LateUpdate() {
+    Spline* want = WantedSpline();
+    if (want != bound_.get()) {
+        Unbind();
+        Bind(want);
+        return;
+    }
+    if (!want) {
+        if (!mesh_->positions.empty()) Build();  // the spline is gone: so is the tube
+        return;
+    }
+    // A spline whose points changed rebuilds here, and its listener rebuilds us.
+    want->samples();
+    if (SettingsChanged() || transform().localToWorldMatrix() != builtMatrix_) Build();
+}
+
+void TubeGenerator::Rebuild() {
+    if (Spline* want = WantedSpline(); want != bound_.get() && isActiveAndEnabled()) {
+        Unbind();
+        Bind(want);
+        return;
+    }
+    Build();
+}
+
+bool TubeGenerator::SettingsChanged() const {
+    return sides != builtSides_ || size != builtSize_ || cap != builtCap_ || uvScale != builtUv_;
+}
+
+void TubeGenerator::Stitch(Ring lower, Ring upper, int around) {
+    auto& idx = mesh_->indices;
+    for (int k = 0; k < around; ++k) {
+        const uint32_t k1 = static_cast<uint32_t>((k + 1) % around);
+        const uint32_t a = lower.pole ? lower.base : lower.base + k;
+        const uint32_t b = lower.pole ? lower.base : lower.base + k1;
+        const uint32_t c = upper.pole ? upper.base : upper.base + k;
+        const uint32_t d = upper.pole ? upper.base : upper.base + k1;
+        // Counter-clockwise seen from outside: the rings go round the spline's
+        // direction, and `upper` lies further along it.
+        if (!lower.pole) idx.insert(idx.end(), {a, b, c});
+        if (!upper.pole) idx.insert(idx.end(), {b, d, c});
+    }
+}
+
+void TubeGenerator::BuildIndices(size_t rings, int around, Cap caps, int steps) {
+    auto& idx = mesh_->indices;
+    idx.clear();
+    const auto n = static_cast<uint32_t>(around);
+    for (size_t i = 0; i + 1 < rings; ++i)
+        Stitch({static_cast<uint32_t>(i) * n, false}, {static_cast<uint32_t>(i + 1) * n, false}, around);
+    if (rings == 0 || caps == Cap::None) return;
+    uint32_t base = static_cast<uint32_t>(rings) * n;
+    const Ring first{0, false};
+    const Ring last{static_cast<uint32_t>(rings - 1) * n, false};
+    if (caps == Cap::Flat) {
+        for (int end = 0; end < 2; ++end) {
+            const uint32_t centre = base, ring = base + 1;
+            for (uint32_t k = 0; k < n; ++k) {
+                const uint32_t k1 = (k + 1) % n;
+                if (end == 0)
+                    idx.insert(idx.end(), {centre, ring + k1, ring + k});
+                else
+                    idx.insert(idx.end(), {centre, ring + k, ring + k1});
+            }
+            base += n + 1;
+        }
+        return;
+    }
+    // Round: rings 1 .. steps-1 from the rim towards the pole, then the pole.
+    auto capRing = [&](uint32_t capBase, int j) { return Ring{capBase + static_cast<uint32_t>(j - 1) * n, false}; };
+    const uint32_t startBase = base;
+    const Ring startPole{startBase + static_cast<uint32_t>(steps - 1) * n, true};
+    Stitch(startPole, capRing(startBase, steps - 1), around);
+    for (int j = steps - 1; j >= 2; --j) Stitch(capRing(startBase, j), capRing(startBase, j - 1), around);
+    Stitch(capRing(startBase, 1), first, around);
+    const uint32_t endBase = startBase + static_cast<uint32_t>(steps - 1) * n + 1;
+    const Ring endPole{endBase + static_cast<uint32_t>(steps - 1) * n, true};
+    Stitch(last, capRing(endBase, 1), around);
+    for (int j = 1; j + 1 <= steps - 1; ++j) Stitch(capRing(endBase, j), capRing(endBase, j + 1), around);
+    Stitch(capRing(endBase, steps - 1), endPole, around);
+}
+
+void TubeGenerator::Build() {
+    if (building_) return;  // the spline's listener, while we asked it for its samples
+    Spline* s = bound_.get();
+    building_ = true;
+    const std::vector<SplineSample>* samples = s ? &s->samples() : nullptr;
+    const std::vector<double>* distances = s ? &s->sampleDistances() : nullptr;
+    building_ = false;
+
+    const int around = std::max(3, sides);
+    const size_t rings = samples ? samples->size() : 0;
+    const Cap caps = rings ? cap : Cap::None;
+    const int steps = roundCapSteps();
+    builtSides_ = sides;
+    builtSize_ = size;
+    builtCap_ = cap;
+    builtUv_ = uvScale;
+    builtMatrix_ = transform().localToWorldMatrix();
+
+    if (static_cast<int>(around_.size()) != around) {
+        around_.resize(static_cast<size_t>(around));
+        for (int k = 0; k < around; ++k) {
+            const float a = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(around);
+            around_[static_cast<size_t>(k)] = {std::cos(a), std::sin(a)};
+        }
+    }
+    if (rings != topologyRings_ || around != topologySides_ || caps != topologyCap_) {
+        BuildIndices(rings, around, caps, steps);
+        topologyRings_ = rings;
+        topologySides_ = around;
+        topologyCap_ = caps;
+    }
+
+    size_t capVertices = 0;
+    if (caps == Cap::Flat) capVertices = static_cast<size_t>(around) + 1;
+    if (caps == Cap::Round) capVertices = static_cast<size_t>(steps - 1) * around + 1;
+    const size_t count = rings * around + 2 * capVertices;
+    Mesh& m = *mesh_;
+    m.positions.resize(count);
+    m.normals.resize(count);
+    m.uvs.resize(count);
+    m.colors.resize(count);
+
+    // World samples into this object's space.
+    const bool identity = builtMatrix_ == glm::mat4(1.0f);
+    const glm::mat4 toLocal = identity ? glm::mat4(1.0f) : glm::inverse(builtMatrix_);
+    const glm::mat3 normalToLocal = glm::transpose(glm::mat3(builtMatrix_));
+    auto put = [&](size_t i, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& color) {
+        if (identity) {
+            m.positions[i] = p;
+            m.normals[i] = n;
+        } else {
+            m.positions[i] = glm::vec3(toLocal * glm::vec4(p, 1.0f));
+            m.normals[i] = glm::normalize(normalToLocal * n);
+        }
+        m.uvs[i] = uv;
+        m.colors[i] = color;
+    };
+
+    for (size_t i = 0; i < rings; ++i) {
+        const SplineSample& sm = (*samples)[i];
+        const glm::vec3 b = glm::cross(sm.direction, sm.normal);
+        const float r = sm.size * size;
+        const float v = static_cast<float>((*distances)[i]) * uvScale.y;
+        for (int k = 0; k < around; ++k) {
+            const glm::vec2 cs = around_[static_cast<size_t>(k)];
+            const glm::vec3 radial = sm.normal * cs.x + b * cs.y;
+            put(i * around + k, sm.position + radial * r, radial,
+                {static_cast<float>(k) / static_cast<float>(around) * uvScale.x, v}, sm.color);
+        }
+    }
+
+    size_t base = rings * around;
+    for (int end = 0; caps != Cap::None && end < 2; ++end) {
+        const SplineSample& sm = end == 0 ? samples->front() : samples->back();
+        const float sign = end == 0 ? -1.0f : 1.0f;
+        const glm::vec3 out = sm.direction * sign;
+        const glm::vec3 b = glm::cross(sm.direction, sm.normal);
+        const float r = sm.size * size;
+        if (caps == Cap::Flat) {
+            put(base, sm.position, out, {0.5f, 0.5f}, sm.color);
+            for (int k = 0; k < around; ++k) {
+                const glm::vec2 cs = around_[static_cast<size_t>(k)];
+                put(base + 1 + k, sm.position + (sm.normal * cs.x + b * cs.y) * r, out,
+                    {0.5f + 0.5f * cs.x, 0.5f + 0.5f * cs.y}, sm.color);
+            }
+            base += around + 1;
+            continue;
+        }
+        const float along = static_cast<float>(end == 0 ? distances->front() : distances->back());
+        for (int j = 1; j <= steps; ++j) {
+            const float phi = glm::half_pi<float>() * static_cast<float>(j) / static_cast<float>(steps);
+            const float v = (along + sign * r * phi) * uvScale.y;
+            const glm::vec3 centre = sm.position + out * (r * std::sin(phi));
+            if (j == steps) {
+                put(base + static_cast<size_t>(steps - 1) * around, centre, out, {0.5f * uvScale.x, v}, sm.color);
+                break;
+            }
+            for (int k = 0; k < around; ++k) {
+                const glm::vec2 cs = around_[static_cast<size_t>(k)];
+                const glm::vec3 radial = sm.normal * cs.x + b * cs.y;
+                put(base + static_cast<size_t>(j - 1) * around + k, centre + radial * (r * std::cos(phi)),
+                    radial * std::cos(phi) + out * std::sin(phi),
+                    {static_cast<float>(k) / static_cast<float>(around) * uvScale.x, v}, sm.color);
+            }
+        }
+        base += capVertices;
+    }
+    m.MarkChanged();
+
+    if (auto* renderer = gameObject().GetComponent<MeshRenderer>(); renderer && renderer->mesh() != mesh_)
+        renderer->SetMesh(mesh_);
+}
+
+}  // namespace engine

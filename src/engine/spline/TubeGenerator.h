@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Serial.h"
+#include "engine/render/Mesh.h"
+#include "engine/spline/Spline.h"
+
+namespace engine {
+
+// A tube mesh along a Spline's samples: one ring of `sides` vertices per
+// sample, of radius sample size x `size`, optionally closed at both ends. The
+// mesh is in this object's space and goes to this object's MeshRenderer when
+// it has one (otherwise ask mesh()). It is rebuilt, into the same buffers,
+// every time the spline is rebuilt, and when this object moves or a field
+// here changed (checked in LateUpdate).
+//
+// Vertex layout: the rings in spline order (ring i at i x sides), then the
+// start cap, then the end cap. A flat cap is a centre and its own copy of the
+// end ring (sides + 1 vertices); a round cap is a half sphere of
+// roundCapSteps() - 1 rings and a pole that shares the tube's end ring.
+class TubeGenerator : public Component {
+public:
+    enum class Cap { None, Flat, Round };
+
+    Ref<Spline> spline;  // empty: the Spline on this object
+    int sides = 12;
+    float size = 1.0f;
+    Cap cap = Cap::None;
+    glm::vec2 uvScale{1.0f};  // u around the tube, v per world unit along it
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("spline", &TubeGenerator::spline);
+        f("sides", &TubeGenerator::sides);
+        f("size", &TubeGenerator::size);
+        f("cap", &TubeGenerator::cap);
+        f("uvScale", &TubeGenerator::uvScale);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    // Builds the mesh now from the spline's current samples.
+    void Rebuild();
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    // Latitude steps of a round cap, from the rim to the pole.
+    int roundCapSteps() const;
+
+private:
+    struct Ring {
+        uint32_t base;  // first vertex, or the pole vertex
+        bool pole;
+    };
+
+    Spline* WantedSpline() const;
+    void Bind(Spline* target);
+    void Unbind();
+    void Build();
+    void BuildIndices(size_t rings, int around, Cap caps, int capSteps);
+    void Stitch(Ring lower, Ring upper, int around);
+    bool SettingsChanged() const;
+
+    std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
+    Ref<Spline> bound_;
+    int token_ = 0;
+    bool building_ = false;
+
+    // What the last build was made from.
+    int builtSides_ = -1;
+    float builtSize_ = 0.0f;
+    Cap builtCap_ = Cap::None;
+    glm::vec2 builtUv_{0.0f};
+    glm::mat4 builtMatrix_{1.0f};
+    size_t topologyRings_ = static_cast<size_t>(-1);
+    int topologySides_ = -1;
+    Cap topologyCap_ = Cap::None;
+    std::vector<glm::vec2> around_;  // cos, sin of each side
+};
+
+template <>
+struct EnumTraits<TubeGenerator::Cap> {
+    static constexpr std::array<std::string_view, 3> names{"None", "Flat", "Round"};
+};
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+// Tube meshes along splines: layout and counts, radius, closed caps, outward
+// faces, rebuilding with the spline, the hand-over to the renderer, and data.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "SplineScene.h"
+#include "TempDir.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/SplineComponents.h"
+#include "engine/spline/TubeGenerator.h"
+
+using engine::Mesh;
+using engine::Spline;
+using engine::SplinePoint;
+using engine::TubeGenerator;
+using splinetest::ExpectNear;
+using splinetest::SplineScene;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Tube {
+    Spline* spline;
+    TubeGenerator* tube;
+};
+
+Tube MakeTube(SplineScene& scene, const std::vector<glm::vec3>& points, int sides, TubeGenerator::Cap cap,
+              int sampleRate = 4) {
+    Spline* s = scene.Make(Spline::Type::CatmullRom, points, sampleRate);
+    auto* t = s->gameObject().AddComponent<TubeGenerator>();
+    t->sides = sides;
+    t->cap = cap;
+    t->Rebuild();
+    return {s, t};
+}
+
+// Every triangle's corners exist; every edge of a closed, consistently wound
+// mesh is crossed once each way.
+bool ClosedAndConsistent(const Mesh& m) {
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    for (size_t i = 0; i < m.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) ++edges[{m.indices[i + k], m.indices[i + (k + 1) % 3]}];
+    for (const auto& [edge, count] : edges) {
+        if (count != 1) return false;
+        auto back = edges.find({edge.second, edge.first});
+        if (back == edges.end() || back->second != 1) return false;
+    }
+    return true;
+}
+
+double SignedVolume(const Mesh& m) {
+    double v = 0.0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const glm::dvec3 a(m.positions[m.indices[i]]), b(m.positions[m.indices[i + 1]]), c(m.positions[m.indices[i + 2]]);
+        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return v;
+}
+
+TEST(SplineTube, VertexAndTriangleCountsFollowTheLayout) {
+    struct Case {
+        const char* name;
+        int points, sides;
+        TubeGenerator::Cap cap;
+        size_t vertices, triangles;
+    };
+    // 3 points at 4 samples a segment: 9 rings. Round caps of 12 sides: 3 steps, 2 rings and a pole.
+    const Case cases[] = {
+        {"open", 3, 12, TubeGenerator::Cap::None, 9 * 12, 8 * 12 * 2},
+        {"flat ends", 3, 12, TubeGenerator::Cap::Flat, 9 * 12 + 2 * 13, 8 * 12 * 2 + 2 * 12},
+        {"round ends", 3, 12, TubeGenerator::Cap::Round, 9 * 12 + 2 * 25, 8 * 12 * 2 + 2 * (12 + 4 * 12)},
+        {"three sides", 2, 3, TubeGenerator::Cap::Round, 5 * 3 + 2 * 4, 4 * 3 * 2 + 2 * (3 + 2 * 3)},
+        {"one point, round: a ball", 1, 8, TubeGenerator::Cap::Round, 8 + 2 * 9, 2 * (8 + 2 * 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineScene scene;
+        std::vector<glm::vec3> points;
+        for (int i = 0; i < c.points; ++i) points.push_back({2.0f * i, std::sin(i * 1.3f), 0});
+        Tube t = MakeTube(scene, points, c.sides, c.cap);
+        const Mesh& m = *t.tube->mesh();
+        EXPECT_EQ(m.vertexCount(), c.vertices);
+        EXPECT_EQ(m.triangleCount(), c.triangles);
+        EXPECT_EQ(m.normals.size(), m.vertexCount());
+        EXPECT_EQ(m.uvs.size(), m.vertexCount());
+        EXPECT_EQ(m.colors.size(), m.vertexCount());
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertexCount());
+    }
+}
+
+TEST(SplineTube, RingsHaveTheSampleRadiusAroundTheCurveWithOutwardNormals) {
+    SplineScene scene;
+    Spline* s = scene.rt.CreateObject("Rope")->AddComponent<Spline>();
+    s->SetType(Spline::Type::CatmullRom);
+    s->SetSampleRate(5);
+    s->SetPoints({SplinePoint({0, 0, 0}, 1.0f), SplinePoint({3, 2, 0}, 2.0f), SplinePoint({6, 0, 1}, 0.5f)});
+    auto* t = s->gameObject().AddComponent<TubeGenerator>();
+    t->size = 0.25f;
+    t->sides = 10;
+    t->Rebuild();
+    const Mesh& m = *t->mesh();
+    const auto& samples = s->samples();
+    ASSERT_EQ(m.vertexCount(), samples.size() * 10);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        for (int k = 0; k < 10; ++k) {
+            const size_t v = i * 10 + k;
+            const glm::vec3 off = m.positions[v] - samples[i].position;
+            EXPECT_NEAR(glm::length(off), samples[i].size * 0.25f, 1e-5f);
+            EXPECT_NEAR(glm::dot(off, samples[i].direction), 0.0f, 1e-5f);
+            ExpectNear(m.normals[v], glm::normalize(off), 1e-5f);
+        }
+    }
+    // Front faces outward: each triangle's winding normal points away from the axis.
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
+        const glm::vec3 face = glm::cross(b - a, c - a);
+        const glm::vec3 outward = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
+        EXPECT_GT(glm::dot(face, outward), 0.0f) << "triangle " << i / 3;
+    }
+    EXPECT_FLOAT_EQ(m.uvs[10].y, static_cast<float>(s->sampleDistances()[1]));
+    EXPECT_FLOAT_EQ(m.uvs[3].x, 0.3f);
+}
+
+TEST(SplineTube, RoundCapsCloseTheTube) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> points;
+        int sides;
+    };
+    const Case cases[] = {
+        {"straight capsule", {{0, 0, 0}, {4, 0, 0}}, 16},
+        {"bent", {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}}, 12},
+        {"a single point", {{1, 1, 1}}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineScene scene;
+        Tube t = MakeTube(scene, c.points, c.sides, TubeGenerator::Cap::Round, 8);
+        const Mesh& m = *t.tube->mesh();
+        EXPECT_TRUE(ClosedAndConsistent(m));
+        const double r = 1.0, length = t.spline->CalculateLength();
+        const double solid = kPi * r * r * length + 4.0 / 3.0 * kPi * r * r * r;
+        // A polygon inscribed in each ring holds a little less than the round solid.
+        EXPECT_GT(SignedVolume(m), 0.85 * solid);
+        EXPECT_LT(SignedVolume(m), solid);
+    }
+    // Flat caps seal the ends too, with their own rims for flat normals.
+    SplineScene scene;
+    Tube flat = MakeTube(scene, {{0, 0, 0}, {4, 0, 0}}, 16, TubeGenerator::Cap::Flat);
+    const Mesh& m = *flat.tube->mesh();
+    EXPECT_FALSE(ClosedAndConsistent(m));
+    const double prism = 16 * 0.5 * std::sin(2 * kPi / 16) * 4.0;  // the inscribed 16-gon times the length
+    EXPECT_NEAR(SignedVolume(m), prism, 1e-4);
+    ExpectNear(m.normals.back(), {1, 0, 0});
+    ExpectNear(m.normals[5 * 16], {-1, 0, 0});  // the start cap's centre, after the five rings
+}
+
+TEST(SplineTube, RebuildingTheSplineMovesTheTubeInTheSameBuffers) {
+    SplineScene scene;
+    Tube t = MakeTube(scene, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, 8, TubeGenerator::Cap::Round);
+    const Mesh& m = *t.tube->mesh();
+    const glm::vec3* positions = m.positions.data();
+    const uint32_t* indices = m.indices.data();
+    const uint64_t version = m.version();
+
+    t.spline->SetPoint(2, SplinePoint({4, 3, 0}));
+    t.spline->Rebuild();
+    EXPECT_GT(m.version(), version);
+    glm::vec3 centre(0.0f);
+    for (int k = 0; k < 8; ++k) centre += m.positions[8 * 8 + k];
+    ExpectNear(centre / 8.0f, {4, 3, 0});
+    EXPECT_EQ(m.positions.data(), positions);
+    EXPECT_EQ(m.indices.data(), indices);
+
+    // Changed points without an explicit rebuild: the next frame catches up.
+    t.spline->SetPoint(0, SplinePoint({0, -2, 0}));
+    const uint64_t before = m.version();
+    scene.rt.Frame(0.02);
+    EXPECT_GT(m.version(), before);
+    centre = glm::vec3(0.0f);
+    for (int k = 0; k < 8; ++k) centre += m.positions[k];
+    ExpectNear(centre / 8.0f, {0, -2, 0});
+    // Nothing changed: nothing rebuilt.
+    const uint64_t settled = m.version();
+    scene.rt.Frame(0.02);
+    EXPECT_EQ(m.version(), settled);
+    // A setting changed: rebuilt in the next frame.
+    t.tube->size = 2.0f;
+    scene.rt.Frame(0.02);
+    EXPECT_GT(m.version(), settled);
+    EXPECT_NEAR(glm::length(m.positions[0] - glm::vec3(0, -2, 0)), 2.0f, 1e-5f);
+}
+
+TEST(SplineTube, TheMeshGoesToTheRendererInTheTubeObjectsSpace) {
+    {
+        SplineScene scene;
+        Spline* s = scene.Make(Spline::Type::Linear, {{0, 0, 0}, {4, 0, 0}}, 1);
+        engine::GameObject* drawn = scene.rt.CreateObject("Drawn");
+        drawn->transform().SetPosition({0, 0, 5});
+        auto* renderer = drawn->AddComponent<engine::MeshRenderer>();
+        auto* tube = drawn->AddComponent<TubeGenerator>();
+        tube->spline = s;  // a spline on another object
+        tube->sides = 4;
+        tube->Rebuild();
+        ASSERT_NE(renderer->mesh(), nullptr);
+        EXPECT_EQ(renderer->mesh(), tube->mesh());
+        const Mesh& m = *tube->mesh();
+        ASSERT_EQ(m.vertexCount(), 8u);
+        ExpectNear(m.positions[0], glm::vec3(0, 0, 1) + glm::vec3(0, 0, -5));
+        ExpectNear(m.positions[4 + 2], glm::vec3(4, 0, -1) + glm::vec3(0, 0, -5));
+
+        // The tube's object moving moves the mesh within it, keeping the tube on the spline.
+        drawn->transform().SetPosition({0, 0, 0});
+        scene.rt.Frame(0.02);
+        ExpectNear(m.positions[0], {0, 0, 1});
+
+        // The spline gone, the tube goes too.
+        scene.rt.DestroyImmediate(&s->gameObject());
+        scene.rt.Frame(0.02);
+        EXPECT_EQ(m.vertexCount(), 0u);
+        EXPECT_EQ(m.triangleCount(), 0u);
+    }
+    // Without a renderer the mesh is kept for whoever asks.
+    SplineScene scene;
+    Tube bare = MakeTube(scene, {{0, 0, 0}, {1, 0, 0}}, 6, TubeGenerator::Cap::None);
+    ASSERT_NE(bare.tube->mesh(), nullptr);
+    EXPECT_EQ(bare.tube->mesh()->vertexCount(), 5u * 6u);
+}
+
+TEST(SplineTube, SplinesAndTubesComeFromData) {
+    engine::RegisterTweenSplineComponents();
+    TempDir dir;
+    dir.Write("templates/rope.json", R"({
+      "name": "Rope",
+      "components": [
+        {"type": "Spline", "splineType": "Linear", "space": "Local", "sampleRate": 2,
+         "points": [{"position": [0, 0, 0], "size": 0.5}, {"position": [3, 0, 0], "size": 0.5, "color": [1, 0, 0, 1]}]},
+        {"type": "TubeGenerator", "sides": 6, "size": 2, "cap": "Flat", "uvScale": [1, 0.5]}
+      ]
+    })");
+    engine::Assets::SetRoot(dir.path());
+    SplineScene scene;
+    engine::GameObject* o = engine::Assets::LoadTemplate("rope")->Instantiate(scene.rt);
+    engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
+    ASSERT_NE(o, nullptr);
+    auto* s = o->GetComponent<Spline>();
+    auto* t = o->GetComponent<TubeGenerator>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(s->type(), Spline::Type::Linear);
+    EXPECT_EQ(s->space(), Spline::Space::Local);
+    EXPECT_EQ(s->samples().size(), 3u);
+    EXPECT_EQ(s->Evaluate(1.0).color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(t->mesh()->vertexCount(), 3u * 6u + 2u * 7u);
+    EXPECT_NEAR(glm::length(t->mesh()->positions[0]), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(t->mesh()->uvs[6 * 2].y, 1.5f);
+    EXPECT_TRUE(scene.problems.empty());
+}
+
+}  // namespace
