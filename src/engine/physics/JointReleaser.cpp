@@ -4,13 +4,13 @@
 #include <box2d/b2_joint.h>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 void JointReleaser::SayGoodbye(b2Joint* joint) {
-    if (auto* h = reinterpret_cast<HingeJoint*>(joint->GetUserData().pointer)) {
+    if (auto* h = reinterpret_cast<Joint*>(joint->GetUserData().pointer)) {
         h->joint_ = nullptr;
         h->Invalidate();
     }

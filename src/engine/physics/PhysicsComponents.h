@@ -4,7 +4,7 @@ namespace engine {
 
 // Registers the physics components by the names data files use: Rigidbody,
 // BoxCollider, CircleCollider, CapsuleCollider, PolygonCollider,
-// EdgeCollider and HingeJoint.
+// EdgeCollider, HingeJoint, SpringJoint and DistanceJoint.
 void RegisterPhysicsComponents();
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactRecorder.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/JointReleaser.h"
 #include "engine/physics/LayerFilter.h"
 #include "engine/physics/PlaneMath.h"
@@ -73,7 +73,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->world_ = nullptr;
         c->dirty_ = true;
     }
-    for (HingeJoint* j : joints_) {
+    for (Joint* j : joints_) {
         j->joint_ = nullptr;
         j->world_ = nullptr;
         j->needsBuild_ = false;
@@ -95,7 +95,7 @@ void PhysicsWorld::Adopt() {
         if (rb->isActiveAndEnabled() && !rb->world_) AddBody(*rb);
     for (Collider* c : rt->FindAll<Collider>())
         if (c->isActiveAndEnabled() && !c->world_) AddCollider(*c);
-    for (HingeJoint* j : rt->FindAll<HingeJoint>())
+    for (Joint* j : rt->FindAll<Joint>())
         if (j->isActiveAndEnabled() && !j->world_) AddJoint(*j);
 }
 
@@ -235,7 +235,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     c.world_ = nullptr;
 }
 
-void PhysicsWorld::AddJoint(HingeJoint& j) {
+void PhysicsWorld::AddJoint(Joint& j) {
     j.world_ = this;
     j.index_ = joints_.size();
     joints_.push_back(&j);
@@ -243,7 +243,7 @@ void PhysicsWorld::AddJoint(HingeJoint& j) {
     ++pendingJoints_;
 }
 
-void PhysicsWorld::RemoveJoint(HingeJoint& j) {
+void PhysicsWorld::RemoveJoint(Joint& j) {
     j.DestroyJoint();
     if (j.needsBuild_) {
         j.needsBuild_ = false;
@@ -314,7 +314,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     if (pendingJoints_ > 0) {
         for (size_t i = 0; i < joints_.size(); ++i) {
-            HingeJoint* j = joints_[i];
+            Joint* j = joints_[i];
             if (j->needsBuild_ && j->TryBuild()) {
                 j->needsBuild_ = false;
                 --pendingJoints_;

@@ -16,13 +16,13 @@ namespace engine {
 
 class Collider;
 class ContactRecorder;
-class HingeJoint;
+class Joint;
 class JointReleaser;
 class LayerFilter;
 class Rigidbody;
 
 // The physics of the gameplay plane: owns the Box2D world, keeps it in step
-// with the scene's Rigidbody, Collider and HingeJoint components, steps it
+// with the scene's Rigidbody, Collider and Joint components, steps it
 // and delivers the contact and trigger reports after each step. The app
 // creates one and adds it to the runtime; components find it through
 // Current(). Components enabled before it exists join it when it is created.
@@ -65,7 +65,7 @@ public:
 private:
     friend class Rigidbody;
     friend class Collider;
-    friend class HingeJoint;
+    friend class Joint;
     friend class Physics;
     friend class ContactRecorder;
 
@@ -74,8 +74,8 @@ private:
     void RemoveBody(Rigidbody& rb);
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
-    void AddJoint(HingeJoint& j);
-    void RemoveJoint(HingeJoint& j);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
     void AddMover(Rigidbody& rb);
     void RehomeColliders(Rigidbody& rb);
     void ApplyMoves(float dt);
@@ -88,11 +88,11 @@ private:
     std::unique_ptr<LayerFilter> filter_;
     std::unique_ptr<ContactRecorder> recorder_;
     std::unique_ptr<JointReleaser> releaser_;
-    b2Body* ground_ = nullptr;  // the fixed world for hinges without a connected body
+    b2Body* ground_ = nullptr;  // the fixed world for joints without a connected body
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
-    std::vector<HingeJoint*> joints_;
+    std::vector<Joint*> joints_;
     std::vector<Rigidbody*> movers_;
     int pendingJoints_ = 0;
     bool massDirty_ = false;

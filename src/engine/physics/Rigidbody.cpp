@@ -1,6 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/ParentFrame.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneMath.h"
@@ -55,7 +58,14 @@ void Rigidbody::DestroyBody() {
 
 void Rigidbody::ApplyMass() {
     massDirty_ = false;
-    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    if (!body_) return;
+    if (body_->GetType() == b2_dynamicBody) ScaleMass();
+    // Springs are tuned to the masses they join.
+    for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
+        if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->OnBodyMassChanged();
+}
+
+void Rigidbody::ScaleMass() {
     // Shapes have density 1: they place the centre of mass and shape the
     // inertia, and the whole is scaled to the body's mass.
     body_->ResetMassData();
@@ -156,6 +166,19 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
     collisionDetection_ = mode;
     if (body_) body_->SetBullet(mode == CollisionDetectionMode::Continuous);
+}
+
+void Rigidbody::SetCollisionGroup(int group) {
+    if (collisionGroup_ == group) return;
+    collisionGroup_ = group;
+    // Pairs are filtered again at the next step (the layer filter reads the group).
+    if (body_)
+        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+int Rigidbody::NewCollisionGroup() {
+    static int last = 0;
+    return ++last;
 }
 
 // ------------------------------------------------------------------ motion

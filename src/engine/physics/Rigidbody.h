@@ -72,6 +72,12 @@ public:
     // bodies); every body already sweeps against static and kinematic ones.
     CollisionDetectionMode collisionDetection() const { return collisionDetection_; }
     void SetCollisionDetection(CollisionDetectionMode mode);
+    // Bodies that share a nonzero collision group never touch each other (the
+    // bodies of one soft ball); 0, the default, is no group. NewCollisionGroup
+    // hands out a group nobody else has.
+    int collisionGroup() const { return collisionGroup_; }
+    void SetCollisionGroup(int group);
+    static int NewCollisionGroup();
 
     // m/s, z = 0. Zero while there is no body.
     glm::vec3 velocity() const;
@@ -110,12 +116,14 @@ private:
     friend class PhysicsWorld;
     friend class Collider;
     friend class ContactRecorder;
-    friend class HingeJoint;
+    friend class Joint;
     friend class Physics;
 
     void CreateBody(PhysicsWorld& world);
     void DestroyBody();
     void ApplyMass();
+    // A dynamic body's mass, placed and shaped by its shapes.
+    void ScaleMass();
     // Puts the body where its Transform now is.
     void Teleport(const ParentFrame& frame);
     // Writes the body's pose to the Transform; `frame` is its parent's.
@@ -128,6 +136,7 @@ private:
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
+    int collisionGroup_ = 0;
 
     // Physics state, owned by the PhysicsWorld.
     PhysicsWorld* world_ = nullptr;
