@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -10,6 +11,27 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4
+
+    Image() = default;
+    Image(const Image&) = default;
+    Image(Image&&) = default;
+    // Overwriting an image is a change: its version moves.
+    Image& operator=(const Image& other) {
+        if (this != &other) {
+            width = other.width;
+            height = other.height;
+            rgba = other.rgba;
+            MarkChanged();
+        }
+        return *this;
+    }
+    Image& operator=(Image&& other) noexcept {
+        width = other.width;
+        height = other.height;
+        rgba = std::move(other.rgba);
+        MarkChanged();
+        return *this;
+    }
 
     uint64_t version() const { return version_; }
     void MarkChanged() { ++version_; }

@@ -7,37 +7,37 @@
 #include "engine/physics/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshShape.h"
 
 namespace engine {
 
 // Draws a mesh with a shared material at its object's pose. The mesh is
 // either made from data (a procedural shape, see MeshShape) or handed over in
-// code (a tube, a deformed copy); several renderers may share one mesh.
+// code (a tube, a deformed copy); several renderers may share one mesh. A
+// material whose colour has alpha below one is drawn blended, after the
+// opaque scene.
 class MeshRenderer : public Component {
 public:
-    // A procedural shape given in data: {"shape": "box", "size": [1, 1, 1]}.
-    struct MeshShape {
-        std::string shape;             // "", "box", "sphere", "capsule", "cylinder", "quad"
-        glm::vec3 size{1.0f};          // box and quad: extents; sphere, capsule, cylinder: diameter x, height y
-        int segments = 24;             // around, for the round shapes
-        template <class F>
-        static void Reflect(F& f) {
-            f("shape", &MeshShape::shape);
-            f("size", &MeshShape::size);
-            f("segments", &MeshShape::segments);
-        }
-    };
+    using MeshShape = engine::MeshShape;
+
+    MeshRenderer();
+    ~MeshRenderer() override;
 
     MeshShape meshShape;
     std::string materialName;  // the shared material, by name (Materials::Get)
     bool castShadows = false;
+    bool doubleSided = false;  // draw back faces too (meshes of unknown winding)
 
     template <class F>
     static void Reflect(F& f) {
         f("mesh", &MeshRenderer::meshShape);
         f("material", &MeshRenderer::materialName);
+        f("doubleSided", &MeshRenderer::doubleSided);
     }
 
+    // Builds the mesh of meshShape (shared with every renderer of the same
+    // shape) and takes the material named materialName. A shape that cannot
+    // be built is logged as an error and leaves the renderer without a mesh.
     void Awake() override;
 
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
@@ -45,6 +45,7 @@ public:
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
     // World-space box around the mesh as drawn now (its current vertices).
+    // Without a mesh: the object's position.
     Bounds worldBounds() const;
 
 private:

@@ -1,0 +1,280 @@
+// One rendered frame of a level-like scene against a bare clear and swap, in
+// an offscreen GL window of 540x960 (SDL's offscreen driver: EGL, Mesa's
+// llvmpipe where there is no GPU). Both end with the same wait for the GPU
+// (glFinish), so BM_RenderFrame / BM_ClearAndSwap is the cost of the scene
+// over an empty frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawLists.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// The one window of the run; null (with the reason) where GL is missing.
+engine::GlRenderer* Renderer(std::string& why) {
+    static std::unique_ptr<engine::GlRenderer> renderer;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::Log::SetConsoleEnabled(false);
+        renderer = std::make_unique<engine::GlRenderer>();
+        try {
+            renderer->Open("render bench", kWidth, kHeight);
+            renderer->SetVsync(false);
+        } catch (const std::exception& e) {
+            failure = e.what();
+            renderer.reset();
+        }
+    }
+    why = failure;
+    return renderer.get();
+}
+
+uint32_t g_seed = 12345;
+float Random01() {
+    g_seed = g_seed * 1664525u + 1013904223u;
+    return static_cast<float>(g_seed >> 8) / static_cast<float>(1u << 24);
+}
+
+void MainCamera(engine::Runtime& rt) {
+    engine::GameObject* o = rt.CreateObject("Main Camera");
+    o->SetTag("MainCamera");
+    o->transform().SetLocalPosition({0, 8, -21.6f});  // about 14 units across at z = 0
+    o->AddComponent<engine::Camera>()->backgroundColor = {0.98f, 0.86f, 0.72f, 1};
+}
+
+void Shape(engine::Runtime& rt, const char* shape, glm::vec3 at, glm::vec3 size, glm::vec3 euler, const char* material) {
+    engine::GameObject* o = rt.CreateObject(shape);
+    o->SetActive(false);
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalEulerAngles(euler);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->meshShape.shape = shape;
+    r->meshShape.size = size;
+    r->materialName = material;
+    o->SetActive(true);
+}
+
+// A rope-like tube along a wavy curve: 40 rings of 25 sides, 1950 triangles.
+struct Tube {
+    static constexpr int kRings = 40;
+    static constexpr int kSides = 25;
+    std::shared_ptr<engine::Mesh> mesh = std::make_shared<engine::Mesh>();
+
+    void Build(float phase) {
+        engine::Mesh& m = *mesh;
+        m.positions.resize(kRings * kSides);
+        m.normals.resize(kRings * kSides);
+        for (int i = 0; i < kRings; ++i) {
+            const float t = static_cast<float>(i) / (kRings - 1);
+            const glm::vec3 c{-4.0f + 8.0f * t, 11.0f + 0.8f * std::sin(t * 9.0f + phase), 0.0f};
+            for (int j = 0; j < kSides; ++j) {
+                const float a = 6.2831853f * static_cast<float>(j) / kSides;
+                const glm::vec3 n{0.0f, std::cos(a), std::sin(a)};
+                m.positions[i * kSides + j] = c + n * 0.15f;
+                m.normals[i * kSides + j] = n;
+            }
+        }
+        if (m.indices.empty()) {
+            for (int i = 0; i + 1 < kRings; ++i)
+                for (int j = 0; j < kSides; ++j) {
+                    const uint32_t a = i * kSides + j, b = i * kSides + (j + 1) % kSides;
+                    const uint32_t c = a + kSides, d = b + kSides;
+                    m.indices.insert(m.indices.end(), {a, d, c, a, b, d});
+                }
+        }
+        m.MarkChanged();
+    }
+};
+
+// Platforms, walls, crates and barrels, a rope, a sun; fog and soft ambient.
+void LevelScene(engine::Runtime& rt, Tube& tube) {
+    engine::RenderSettings::Reset();
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogColor = {0.98f, 0.86f, 0.72f};
+    engine::RenderSettings::fogStartDistance = 20.0f;
+    engine::RenderSettings::fogEndDistance = 80.0f;
+    engine::RenderSettings::ambientLight = {0.55f, 0.5f, 0.5f};
+    engine::Materials::Get("bench-ground")->SetColor("_Color", {0.35f, 0.3f, 0.4f, 1});
+    engine::Materials::Get("bench-crate")->SetColor("_Color", {0.85f, 0.55f, 0.3f, 1});
+    engine::Materials::Get("bench-barrel")->SetColor("_Color", {0.3f, 0.6f, 0.85f, 1});
+    engine::Materials::Get("bench-rope")->SetColor("_Color", {0.9f, 0.85f, 0.7f, 1});
+
+    MainCamera(rt);
+    rt.CreateObject("Sun")->AddComponent<engine::Light>()->direction = glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
+    Shape(rt, "box", {0, -1, 0}, {14, 1.5f, 2}, {0, 0, 0}, "bench-ground");
+    Shape(rt, "box", {-6.5f, 6, 0}, {1, 12, 2}, {0, 0, 0}, "bench-ground");
+    Shape(rt, "box", {6.5f, 6, 0}, {1, 12, 2}, {0, 0, 0}, "bench-ground");
+    Shape(rt, "box", {-2.5f, 5, 0}, {4, 0.5f, 1.5f}, {0, 0, -8}, "bench-ground");
+    Shape(rt, "box", {3, 8, 0}, {3.5f, 0.5f, 1.5f}, {0, 0, 12}, "bench-ground");
+    Shape(rt, "box", {-3, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0, 0, 0}, "bench-crate");
+    Shape(rt, "box", {-1.6f, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0, 0, 5}, "bench-crate");
+    Shape(rt, "box", {-2.3f, 1.8f, 0}, {1.2f, 1.2f, 1.2f}, {0, 0, -4}, "bench-crate");
+    Shape(rt, "cylinder", {2, 0.75f, 0}, {1.2f, 1.5f, 1.2f}, {90, 0, 0}, "bench-barrel");
+    Shape(rt, "cylinder", {3.5f, 0.75f, 0}, {1.2f, 1.5f, 1.2f}, {90, 0, 0}, "bench-barrel");
+    Shape(rt, "cylinder", {2.75f, 2.0f, 0}, {1.2f, 1.5f, 1.2f}, {90, 0, 0}, "bench-barrel");
+    Shape(rt, "cylinder", {0, 14, 0}, {0.6f, 0.6f, 0.6f}, {90, 0, 0}, "bench-barrel");
+
+    tube.Build(0.0f);
+    engine::GameObject* rope = rt.CreateObject("Rope");
+    auto* r = rope->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(tube.mesh);
+    r->SetSharedMaterial(engine::Materials::Get("bench-rope"));
+
+    // A few bursts of particles.
+    auto& billboards = engine::DrawLists::Billboards();
+    billboards.clear();
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 burst{-4.0f + 4.0f * static_cast<float>(i % 3), 3.0f + 3.0f * static_cast<float>(i % 2), -0.5f};
+        billboards.push_back({burst + glm::vec3(Random01() * 3 - 1.5f, Random01() * 3 - 1.5f, 0), 0.1f + 0.2f * Random01(),
+                              Random01() * 3.0f, {1.0f, 0.8f * Random01() + 0.2f, 0.3f, 0.4f + 0.6f * Random01()}});
+    }
+
+    // The interface: a top bar, buttons with an icon, stars, a progress bar.
+    auto icon = std::make_shared<engine::Image>();
+    icon->width = icon->height = 64;
+    icon->rgba.resize(64 * 64 * 4);
+    for (int p = 0; p < 64 * 64; ++p) {
+        const int x = p % 64 - 32, y = p / 64 - 32;
+        const bool inside = x * x + y * y < 30 * 30;
+        icon->rgba[p * 4 + 0] = 255;
+        icon->rgba[p * 4 + 1] = static_cast<uint8_t>(128 + y * 2);
+        icon->rgba[p * 4 + 2] = 64;
+        icon->rgba[p * 4 + 3] = inside ? 255 : 0;
+    }
+    auto& ui = engine::DrawLists::Ui();
+    ui.clear();
+    ui.push_back({{0, 0, 540, 90}, {0.1f, 0.1f, 0.15f, 0.6f}});
+    for (int i = 0; i < 4; ++i) ui.push_back({{20.0f + 70.0f * i, 15, 60, 60}, glm::vec4(1.0f), icon});
+    for (int i = 0; i < 3; ++i) ui.push_back({{380.0f + 50.0f * i, 25, 40, 40}, {1, 0.85f, 0.2f, 1}, icon});
+    ui.push_back({{20, 880, 500, 24}, {0.2f, 0.2f, 0.2f, 0.7f}});
+    ui.push_back({{24, 884, 320, 16}, {0.3f, 0.8f, 0.4f, 1}});
+    for (int i = 0; i < 11; ++i)
+        ui.push_back({{30.0f + 45.0f * i, 820, 36, 36}, {1, 1, 1, 0.9f}, i % 2 ? icon : nullptr});
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    std::string why;
+    engine::GlRenderer* renderer = Renderer(why);
+    if (!renderer) {
+        state.SkipWithError(("no OpenGL 3.3 context: " + why).c_str());
+        return;
+    }
+    {
+        engine::Runtime rt;
+        Tube tube;
+        LevelScene(rt, tube);
+        float phase = 0.0f;
+        for (auto _ : state) {
+            // The rope moved this step: its mesh is rewritten and uploaded again.
+            tube.Build(phase += 0.05f);
+            renderer->Draw();
+            renderer->Finish();
+        }
+        state.counters["draw_calls"] = renderer->stats().drawCalls;
+    }
+    engine::DrawLists::Clear();
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Part(benchmark::State& state) {
+    std::string why;
+    engine::GlRenderer* renderer = Renderer(why);
+    const int mask = static_cast<int>(state.range(0));
+    {
+        engine::Runtime rt;
+        Tube tube;
+        LevelScene(rt, tube);
+        if (!(mask & 1)) for (auto* r : rt.FindAll<engine::MeshRenderer>()) r->gameObject().SetActive(false);
+        if (!(mask & 2)) engine::DrawLists::Billboards().clear();
+        if (!(mask & 4)) engine::DrawLists::Ui().clear();
+        if (!(mask & 8)) engine::RenderSettings::fog = false;
+        if (mask & 32) rt.Find("Rope")->SetActive(false);
+        if (mask & 64) for (auto* r : rt.FindAll<engine::MeshRenderer>()) if (r->gameObject().name() == "cylinder") r->gameObject().SetActive(false);
+        if (mask & 128) for (auto* r : rt.FindAll<engine::MeshRenderer>()) if (r->gameObject().name() == "box") r->gameObject().SetActive(false);
+        float phase = 0.0f;
+        for (auto _ : state) {
+            if (mask & 16) tube.Build(phase += 0.05f);
+            renderer->Draw();
+            renderer->Finish();
+        }
+    }
+    engine::DrawLists::Clear();
+}
+void BM_Boxes(benchmark::State& state) {
+    std::string why;
+    engine::GlRenderer* renderer = Renderer(why);
+    const int n = static_cast<int>(state.range(0));
+    {
+        engine::Runtime rt;
+        MainCamera(rt);
+        engine::Materials::Get("bench-crate")->SetColor("_Color", {0.85f, 0.55f, 0.3f, 1});
+        for (int i = 0; i < n; ++i) Shape(rt, "box", {-5.0f + (i % 10), 1.0f + (i / 10), 0}, {0.2f, 0.2f, 0.2f}, {0, 0, 0}, "bench-crate");
+        for (auto _ : state) {
+            renderer->Draw();
+            renderer->Finish();
+        }
+    }
+}
+void BM_Fill(benchmark::State& state) {
+    std::string why;
+    engine::GlRenderer* renderer = Renderer(why);
+    const float size = static_cast<float>(state.range(0));
+    {
+        engine::Runtime rt;
+        MainCamera(rt);
+        if (state.range(1)) rt.CreateObject("Sun")->AddComponent<engine::Light>();
+        engine::RenderSettings::fog = state.range(2) != 0;
+        engine::Materials::Get("bench-crate")->SetColor("_Color", {0.85f, 0.55f, 0.3f, 1});
+        if (size > 0) Shape(rt, state.range(3) ? "sphere" : "box", {0, 8, 0}, {size, size * 2, 0.2f}, {0, 0, 0}, "bench-crate");
+        for (auto _ : state) {
+            renderer->Draw();
+            renderer->Finish();
+        }
+    }
+    engine::RenderSettings::Reset();
+}
+BENCHMARK(BM_Fill)->Unit(benchmark::kMicrosecond)->Args({0,0,0,0})->Args({7,0,0,0})->Args({14,0,0,0})->Args({14,1,0,0})->Args({14,1,1,0})->Args({14,1,1,1})->Args({30,1,1,0});
+BENCHMARK(BM_Boxes)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Arg(100);
+BENCHMARK(BM_Part)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)->Arg(1|32)->Arg(1|64)->Arg(1|128)->Arg(1|32|64)->Arg(1|32|128)->Arg(1|64|128)->Arg(2)->Arg(4)->Arg(31);
+
+void BM_ClearAndSwap(benchmark::State& state) {
+    std::string why;
+    engine::GlRenderer* renderer = Renderer(why);
+    if (!renderer) {
+        state.SkipWithError(("no OpenGL 3.3 context: " + why).c_str());
+        return;
+    }
+    engine::DrawLists::Clear();
+    engine::Runtime rt;
+    MainCamera(rt);  // nothing to draw: the background clear and the swap
+    for (auto _ : state) {
+        renderer->Draw();
+        renderer->Finish();
+    }
+}
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+#include "engine/render/GlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+GlWindow::~GlWindow() { Close(); }
+
+void GlWindow::Open(const std::string& title, int width, int height) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    video_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string where = std::string(" (SDL video driver ") + (driver ? driver : "?") + ")";
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        const std::string error = SDL_GetError();
+        Close();
+        throw std::runtime_error("cannot open a GL window" + where + ": " + error);
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        const std::string error = SDL_GetError();
+        Close();
+        throw std::runtime_error("no OpenGL 3.3 core context" + where + ": " + error);
+    }
+    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0 || epoxy_gl_version() < 33) {
+        const std::string error = SDL_GetError();
+        Close();
+        throw std::runtime_error("no OpenGL 3.3 core context" + where + (error.empty() ? "" : ": " + error));
+    }
+    device_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    SetVsync(true);
+    open_ = true;
+    start_ = SDL_GetPerformanceCounter();
+    const glm::ivec2 size = windowSize();
+    Screen::Set(size.x, size.y, refreshRate());
+}
+
+void GlWindow::Close() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    context_ = nullptr;
+    window_ = nullptr;
+    video_ = false;
+}
+
+bool GlWindow::SetVsync(bool on) {
+    if (!window_) return false;
+    if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+    // Adaptive where offered, plain otherwise.
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool GlWindow::PumpEvents(std::vector<InputEvent>& out) {
+    if (!window_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open_ = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    const glm::ivec2 s = windowSize();
+                    Screen::Set(s.x, s.y, refreshRate());
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.ReleaseAll(out);
+                break;
+            // Mouse events made up from touches come again as finger events.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointers_.MouseDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, out);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointers_.MouseUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, out);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointers_.MouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, out);
+                break;
+            case SDL_FINGERDOWN:
+                pointers_.FingerDown(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x, e.tfinger.y},
+                                     windowSize(), out);
+                break;
+            case SDL_FINGERMOTION:
+                pointers_.FingerMove(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x, e.tfinger.y},
+                                     windowSize(), out);
+                break;
+            case SDL_FINGERUP:
+                pointers_.FingerUp(static_cast<int64_t>(e.tfinger.fingerId), {e.tfinger.x, e.tfinger.y},
+                                   windowSize(), out);
+                break;
+            default: break;
+        }
+    }
+    return open_;
+}
+
+void GlWindow::Swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+glm::ivec2 GlWindow::windowSize() const {
+    glm::ivec2 s{0, 0};
+    if (window_) SDL_GetWindowSize(window_, &s.x, &s.y);
+    return s;
+}
+
+glm::ivec2 GlWindow::drawableSize() const {
+    glm::ivec2 s{0, 0};
+    if (window_) SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+    return s;
+}
+
+int GlWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+double GlWindow::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace engine
