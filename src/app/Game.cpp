@@ -12,6 +12,10 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AnalyticsClient.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/softbody/SoftIkComponents.h"
+#include "engine/spline/SplineComponents.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/SocialSdk.h"
@@ -26,6 +30,9 @@ void RegisterAll() {
     engine::RegisterPhysicsComponents();
     engine::RegisterGuiComponents();
     engine::RegisterFxComponents();
+    engine::RegisterTweenSplineComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterSoftIkComponents();
     RegisterGameComponents();
     done = true;
 }
@@ -61,12 +68,14 @@ Game::Game(const Options& o) {
     runtime_ = std::make_unique<engine::Runtime>();
     physics_ = std::make_unique<engine::PhysicsWorld>();
     input_ = std::make_unique<engine::InputSystem>();
+    tweens_ = std::make_unique<engine::TweenSystem>();
     particles_ = std::make_unique<engine::ParticleSystemUpdater>();
     gui_ = std::make_unique<engine::GuiSystem>();
     // Frame order: physics steps, input before Update, effects and interface
     // filled before the renderer draws.
     runtime_->AddSystem(physics_.get());
     runtime_->AddSystem(input_.get());
+    runtime_->AddSystem(tweens_.get());
     runtime_->AddSystem(particles_.get());
     runtime_->AddSystem(gui_.get());
     engine::SceneLoader::Install(*runtime_, "scenes/" + o.edition + "/build.json");
@@ -77,6 +86,7 @@ Game::~Game() {
     runtime_->SendApplicationQuit();
     runtime_.reset();
     gui_.reset();
+    tweens_.reset();
     particles_.reset();
     input_.reset();
     physics_.reset();

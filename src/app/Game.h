@@ -10,6 +10,7 @@ class GuiSystem;
 class InputSystem;
 class ParticleSystemUpdater;
 class PhysicsWorld;
+class TweenSystem;
 }  // namespace engine
 
 // The game as one object: the runtime with its systems, the player's data
@@ -34,5 +35,6 @@ private:
     std::unique_ptr<engine::PhysicsWorld> physics_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::ParticleSystemUpdater> particles_;
+    std::unique_ptr<engine::TweenSystem> tweens_;
     std::unique_ptr<engine::GuiSystem> gui_;
 };

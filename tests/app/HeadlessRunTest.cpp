@@ -61,10 +61,12 @@ TEST_F(HeadlessRunTest, AHeadAboveSpikesLosesOnce) {
             EXPECT_EQ(e["payload"], false);
         }
     }
-    EXPECT_EQ(Count(s["haptics"], "name", "Failure"), 1);
-    // The level start is reported for the level counter.
+    // One from the head's death, one from the level's game over.
+    EXPECT_EQ(Count(s["haptics"], "name", "Failure"), 2);
+    // The level start is reported for the level counter, and the loss at once.
     EXPECT_EQ(Count(s["analytics"], "status", "Start"), 1);
-    EXPECT_EQ(Count(s["analytics"], "progression", "Level-1"), 1);
+    EXPECT_EQ(Count(s["analytics"], "status", "Fail"), 1);
+    EXPECT_EQ(Count(s["analytics"], "progression", "Level-1"), 2);
 }
 
 TEST_F(HeadlessRunTest, AHeadBeyondThePlayAreaIsLostOnceOnItsFirstFrame) {
@@ -74,7 +76,8 @@ TEST_F(HeadlessRunTest, AHeadBeyondThePlayAreaIsLostOnceOnItsFirstFrame) {
     EXPECT_EQ(Count(s["events"], "name", "OnGameOver"), 1);
     // The game scene comes after the half-second splash; the loss is in its first frame.
     EXPECT_NEAR(s["time"].get<double>(), 0.5 + 1.0 / 60.0, 1.0 / 60.0 + 1e-6);
-    EXPECT_EQ(Count(s["haptics"], "name", "Failure"), 0);
+    // No death: only the level's game over plays its haptic.
+    EXPECT_EQ(Count(s["haptics"], "name", "Failure"), 1);
 }
 
 TEST_F(HeadlessRunTest, SummaryGoesToAFile) {

@@ -18,6 +18,12 @@
 #include "engine/services/Recorder.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/SocialSdk.h"
+#include "engine/gui/GuiComponents.h"
+#include "engine/particles/FxComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/softbody/SoftIkComponents.h"
+#include "engine/spline/SplineComponents.h"
+#include "engine/tween/TweenSystem.h"
 #include "framework/GameComponents.h"
 
 struct LogLine {
@@ -31,6 +37,11 @@ public:
         static bool registered = false;
         if (!registered) {
             engine::RegisterPhysicsComponents();
+            engine::RegisterTweenSplineComponents();
+            engine::RegisterRenderComponents();
+            engine::RegisterSoftIkComponents();
+            engine::RegisterGuiComponents();
+            engine::RegisterFxComponents();
             RegisterGameComponents();
             registered = true;
         }
@@ -46,6 +57,7 @@ public:
         rt = std::make_unique<engine::Runtime>();
         physics = std::make_unique<engine::PhysicsWorld>();
         rt->AddSystem(physics.get());
+        rt->AddSystem(&tweens);
     }
     ~GameWorld() {
         rt.reset();
@@ -74,6 +86,7 @@ public:
     }
 
     TempDir dir;
+    engine::TweenSystem tweens;
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::vector<LogLine> log;

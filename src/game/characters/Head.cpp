@@ -2,11 +2,18 @@
 
 #include <glm/glm.hpp>
 
+#include "characters/GoalCollider.h"
 #include "characters/HeadlessBody.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ik/InteractionTarget.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/softbody/SoftBody.h"
 #include "levels/GameController.h"
+#include "presentation/ParticleManager.h"
 
 using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
@@ -23,8 +30,23 @@ void Head::OnDisable() {
     gameStartToken_ = 0;
 }
 
+void Head::Start() {
+    const LevelConfig* level = GameController::Instance()->CurrentLevelConfig();
+    if (auto* soft = gameObject().GetComponent<engine::SoftBody>()) {
+        m_SoftBody = soft;
+        if (level && level->kinematicHeadTillStart && !soft->IsCentralKinematic()) soft->SetKinematic(true, true);
+        softContactToken_ = soft->AddContactBeginListener([this](const engine::Collision& c) { Contact(c, true); });
+        softTriggerToken_ = soft->AddTriggerEnterListener([this](engine::Collider& c) { GoalAndPropTriggers(c); });
+    }
+    m_MeshRenderer = gameObject().GetComponent<engine::MeshRenderer>();
+    if (auto* target = gameObject().GetComponent<engine::InteractionTarget>())
+        interactionToken_ = target->AddListener("ContinueInteraction", [this] { ContinueInteraction(); });
+}
+
 void Head::OnGameStart(const std::any&) {
-    // A head without a soft body is not held, so it has nothing to release.
+    const LevelConfig* level = GameController::Instance()->CurrentLevelConfig();
+    if (level && level->kinematicHeadTillStart)
+        if (engine::SoftBody* soft = m_SoftBody.get()) soft->SetKinematic(false, false);
 }
 
 void Head::LateUpdate() {
@@ -36,9 +58,29 @@ void Head::LateUpdate() {
     }
 }
 
-void Head::OnCollisionEnter(const engine::Collision& collision) {
+void Head::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().CompareTag("NoWinZone")) m_HasReadcedNoWinZone = true;
+    GoalAndPropTriggers(other);
+}
+
+void Head::GoalAndPropTriggers(engine::Collider& other) {
+    engine::GameObject& o = other.gameObject();
+    if (o.GetComponent<GoalCollider>()) {
+        HeadlessBody* body = o.GetComponentInParent<HeadlessBody>();
+        if (body && body == m_HeadlessBody.get()) body->InitiatePickup();
+    }
+}
+
+void Head::OnCollisionEnter(const engine::Collision& collision) { Contact(collision, false); }
+
+void Head::Contact(const engine::Collision& collision, bool softBodyPath) {
     engine::GameObject* other = collision.gameObject;
-    if (!m_HasHitBarrier && other && other->CompareTag("Barrier")) {
+    if (!other) return;
+    if (auto* zone = other->GetComponent<GoalCollider>()) {
+        // Two empty bodies match: a goal zone of its own, for a head without a body.
+        if (other->GetComponentInParent<HeadlessBody>() == m_HeadlessBody.get()) zone->InitiatePickup();
+    }
+    if (!m_HasHitBarrier && other->CompareTag("Barrier")) {
         Die();
         return;
     }
@@ -46,17 +88,28 @@ void Head::OnCollisionEnter(const engine::Collision& collision) {
     if (m_CanPlayImpactHaptik && perSecond > HARD_IMPACT) {
         m_CanPlayImpactHaptik = false;
         GameController::Instance()->PlayHaptic(HapticKind::LightImpact);
+        if (softBodyPath && !collision.contacts.empty())
+            ParticleManager::Instance()->PlayParticle(Particles::TapLocation, collision.contacts.front().point);
         StartCoroutine(ClearImpactVibrationFlagAfter(0.1f));
     }
 }
 
 void Head::Die() {
     m_HasHitBarrier = true;
+    if (engine::SoftBody* soft = m_SoftBody.get()) soft->SetKinematic(true, true);
+    if (engine::MeshRenderer* r = m_MeshRenderer.get(); r && !m_DeadMaterial.empty())
+        r->SetSharedMaterial(engine::Materials::Get(m_DeadMaterial));
     if (auto* eyes = m_DeadEyes.get()) eyes->SetActive(true);
     if (auto* eye = m_LeftEye.get()) eye->SetActive(false);
     if (auto* eye = m_RightEye.get()) eye->SetActive(false);
     GameController::Instance()->PlayHaptic(HapticKind::Failure);
     EventManager::TriggerEvent(Events::OnGameOver, false);
+}
+
+void Head::ContinueInteraction() {
+    const auto handlers = onHeadBeingPickedUp;
+    for (const auto& h : handlers) h();
+    if (HeadlessBody* body = m_HeadlessBody.get()) body->ContinuePickup();
 }
 
 engine::Routine Head::ClearImpactVibrationFlagAfter(float time) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -7,9 +8,14 @@
 #include "framework/EventManager.h"
 
 class HeadlessBody;
+namespace engine {
+class MeshRenderer;
+class SoftBody;
+}  // namespace engine
 
-// The rolling head the player brings home. It dies on a "Barrier", is lost
-// when it leaves the play area, and gives feedback on hard impacts.
+// The rolling head the player brings home. It starts the pickup when it
+// touches its own body's goal zone, dies on a "Barrier", is lost when it
+// leaves the play area, and gives feedback on hard impacts.
 class Head : public engine::Component {
 public:
     using OnHeadBeingPickedUp = std::function<void()>;
@@ -22,6 +28,7 @@ public:
     // Impulse per second of physics step above which a contact is a hard impact.
     static constexpr float HARD_IMPACT = 50.0f;
 
+    std::string m_DeadMaterial;  // by name
     engine::ObjectRef m_DeadEyes;
     engine::ObjectRef m_LeftEye;
     engine::ObjectRef m_RightEye;
@@ -35,25 +42,35 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
     void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
     void OnGameStart(const std::any& data);
+    // Sent by the head's interaction target while the body's hands take it.
+    void ContinueInteraction();
 
     template <class F>
     static void Reflect(F& f) {
+        f("m_DeadMaterial", &Head::m_DeadMaterial);
         f("m_DeadEyes", &Head::m_DeadEyes);
         f("m_LeftEye", &Head::m_LeftEye);
         f("m_RightEye", &Head::m_RightEye);
     }
 
 private:
+    void Contact(const engine::Collision& collision, bool softBodyPath);
+    void GoalAndPropTriggers(engine::Collider& other);
     void Die();
     engine::Routine ClearImpactVibrationFlagAfter(float time);
 
     bool m_HasReadcedNoWinZone = false;
     engine::Ref<HeadlessBody> m_HeadlessBody;
+    engine::Ref<engine::SoftBody> m_SoftBody;
     bool m_HasHitBarrier = false;
     bool m_CanPlayImpactHaptik = true;
+    engine::Ref<engine::MeshRenderer> m_MeshRenderer;
     bool m_IsGameOver = false;
     Velmo::Tech::EventManager::Token gameStartToken_ = 0;
+    int softContactToken_ = 0, softTriggerToken_ = 0, interactionToken_ = 0;
 };

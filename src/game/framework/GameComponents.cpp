@@ -16,7 +16,16 @@
 #include "engine/core/ComponentRegistry.h"
 // Types that the game's fields refer to, complete for their readers.
 #include "engine/gui/UiImage.h"
+#include "engine/anim/Animator.h"
+#include "engine/ik/InteractionSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/spline/Spline.h"
+#include "drawing/DrawingBoard.h"
+#include "ropes/NodeSpawner.h"
+#include "props/SoftBodyPlayer.h"
+#include "props/VelmoJelly.h"
+#include "props/AutoParticleDestroy.h"
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
 #include "levels/GameController.h"
@@ -45,4 +54,9 @@ void RegisterGameComponents() {
     r.Register<AttatchPoint>("AttatchPoint");
     r.Register<Balloon>("Balloon");
     r.Register<RopeAttachTarget>("RopeAttachTarget");
+    r.Register<DrawingBoard>("DrawingBoard");
+    r.Register<NodeSpawner>("NodeSpawner");
+    r.Register<SoftBodyPlayer>("SoftBodyPlayer");
+    r.Register<VelmoJelly>("VelmoJelly");
+    r.Register<AutoParticleDestroy>("AutoParticleDestroy");
 }

@@ -1,0 +1,30 @@
+#include "props/SoftBodyPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/TubeGenerator.h"
+
+void SoftBodyPlayer::Start() {
+    m_Spline = gameObject().GetComponent<engine::Spline>();
+    m_Tube = gameObject().GetComponent<engine::TubeGenerator>();
+    m_Nodes.clear();
+    for (engine::Transform* child : transform().children()) {
+        m_Nodes.emplace_back(&child->gameObject());
+        if (auto* rb = child->gameObject().GetComponent<engine::Rigidbody>()) rb->SetKinematic(false);
+    }
+}
+
+void SoftBodyPlayer::FixedUpdate() {
+    engine::Spline* spline = m_Spline.get();
+    if (!spline) return;
+    for (size_t i = 0; i < m_Nodes.size(); ++i) {
+        engine::GameObject* node = m_Nodes[i].get();
+        if (!node || static_cast<int>(i) >= spline->pointCount()) continue;
+        engine::SplinePoint p = spline->GetPoint(static_cast<int>(i), engine::Spline::Space::World);
+        p.position = node->transform().position();
+        p.normal = {0.0f, 0.0f, 1.0f};
+        spline->SetPoint(static_cast<int>(i), p, engine::Spline::Space::World);
+    }
+    spline->Rebuild();
+}

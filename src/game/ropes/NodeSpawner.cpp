@@ -1,0 +1,153 @@
+#include "ropes/NodeSpawner.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/TubeGenerator.h"
+#include "props/AttatchPoint.h"
+#include "props/Balloon.h"
+#include "props/SoftBodyPlayer.h"
+
+using Velmo::Settings::Events;
+using Velmo::Tech::EventManager;
+
+namespace {
+engine::SplinePoint ChainPoint(const glm::vec3& position, float size) {
+    engine::SplinePoint p;
+    p.position = position;
+    p.normal = {0.0f, 0.0f, 1.0f};
+    p.size = size;
+    p.color = glm::vec4(0.0f);
+    p.tangent = p.tangent2 = glm::vec3(0.0f);
+    p.type = engine::SplinePoint::PointType::SmoothMirrored;
+    return p;
+}
+}  // namespace
+
+void NodeSpawner::OnEnable() {
+    gameStartToken_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
+}
+
+void NodeSpawner::OnDisable() { EventManager::StopListening(Events::OnGameStart, gameStartToken_); }
+
+void NodeSpawner::Start() {
+    m_ListOfAttatchPoints.clear();
+    m_Balloons.clear();
+    m_NodesRB.clear();
+    for (engine::GameObject* o : runtime().FindAllWithTag("AttatchPoint"))
+        if (auto* point = o->GetComponent<AttatchPoint>()) m_ListOfAttatchPoints.emplace_back(point);
+}
+
+engine::GameObject* NodeSpawner::CreateNode(engine::GameObject& parent, const glm::vec3& position) {
+    engine::GameObject* node = m_Node->Instantiate(runtime(), position, glm::quat(1, 0, 0, 0), &parent.transform());
+    node->SetLayer(currentLayer);
+    return node;
+}
+
+engine::GameObject* NodeSpawner::Spawn(const engine::Spline& pathSpline) {
+    if (!m_Node) throw std::runtime_error("NodeSpawner has no node template");
+    std::vector<engine::GameObject*> nodes;
+    engine::GameObject* softBody = runtime().CreateObject("SoftBody");
+    auto* spline = softBody->AddComponent<engine::Spline>();
+    spline->SetType(engine::Spline::Type::BSpline);
+
+    nodes.push_back(CreateNode(*softBody, pathSpline.EvaluatePosition(0.0)));
+    double t = 0.0;
+    do {
+        t = pathSpline.Travel(t, m_SpawnDistance);
+        if (t < 1.0) {
+            engine::GameObject* node = CreateNode(*softBody, pathSpline.Evaluate(t).position);
+            if (auto* hinge = nodes.back()->GetComponent<engine::HingeJoint>())
+                hinge->SetConnectedBody(node->GetComponent<engine::Rigidbody>());
+            nodes.push_back(node);
+        }
+    } while (t < 0.95);
+
+    // A line drawn back to its start becomes a ring; otherwise its end hangs free.
+    engine::GameObject* first = nodes.front();
+    engine::GameObject* last = nodes.back();
+    if (glm::distance(first->transform().position(), last->transform().position()) < RING_DISTANCE) {
+        if (nodes.size() > 1)
+            if (auto* hinge = last->GetComponent<engine::HingeJoint>())
+                hinge->SetConnectedBody(first->GetComponent<engine::Rigidbody>());
+    } else if (auto* hinge = last->GetComponent<engine::HingeJoint>()) {
+        runtime().DestroyImmediate(hinge);
+    }
+
+    std::vector<engine::ObjectRef> refs(nodes.begin(), nodes.end());
+    StartCoroutine(EnableKinematic(spline, std::move(refs), softBody));
+    if (currentLayer < LAST_CHAIN_LAYER) ++currentLayer;
+    return softBody;
+}
+
+engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineRef, std::vector<engine::ObjectRef> nodes,
+                                             engine::ObjectRef softBodyRef) {
+    co_await engine::NextFrame{};
+    engine::Spline* spline = splineRef.get();
+    engine::GameObject* softBody = softBodyRef.get();
+    if (!spline || !softBody) co_return;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        engine::GameObject* node = nodes[i].get();
+        if (!node) continue;
+        const glm::vec3 p = node->transform().position();
+        // Against the spline of the nodes before this one.
+        const engine::SplineSample projected = spline->Project(p, 0.0, 1.0);
+        for (auto& attach : m_ListOfAttatchPoints) {
+            AttatchPoint* point = attach.get();
+            if (!point || glm::distance(point->transform().position(), p) >= ATTACH_DISTANCE) continue;
+            if (Balloon* balloon = ConnectNodes(*node, *point)) m_Balloons.emplace_back(balloon);
+        }
+        if (i > 0 && glm::distance(projected.position, p) < SELF_HINGE_DISTANCE) {
+            const auto k = static_cast<size_t>(projected.percent * static_cast<double>(nodes.size()));
+            if (k < nodes.size())
+                if (engine::GameObject* other = nodes[k].get()) ConnectNodes(*node, *other);
+        }
+        spline->SetPoint(static_cast<int>(i), ChainPoint(p, m_SplinePointSize), engine::Spline::Space::World);
+        spline->Rebuild();
+        if (auto* rb = node->GetComponent<engine::Rigidbody>()) {
+            m_NodesRB.emplace_back(rb);
+            rb->SetKinematic(false);
+        }
+    }
+    softBody->AddComponent<SoftBodyPlayer>();
+    softBody->AddComponent<engine::MeshRenderer>();
+    auto* tube = softBody->AddComponent<engine::TubeGenerator>();
+    tube->cap = engine::TubeGenerator::Cap::Round;
+    if (auto* renderer = softBody->GetComponent<engine::MeshRenderer>())
+        renderer->SetSharedMaterial(engine::Materials::Get(m_Material));
+    spline->Rebuild();
+    for (auto& balloon : m_Balloons)
+        if (Balloon* b = balloon.get()) b->MoveUp();
+}
+
+Balloon* NodeSpawner::ConnectNodes(engine::GameObject& node1, engine::GameObject& node2) {
+    if (&node1 == &node2) return nullptr;
+    auto* hinge = node1.AddComponent<engine::HingeJoint>();
+    if (Balloon* balloon = node2.GetComponentInParent<Balloon>()) {
+        hinge->SetConnectedBody(balloon->rigidbody());
+        return balloon;
+    }
+    hinge->SetConnectedBody(node2.GetComponent<engine::Rigidbody>());
+    return nullptr;
+}
+
+Balloon* NodeSpawner::ConnectNodes(engine::GameObject& node1, AttatchPoint& attatchPoint) {
+    auto* hinge = node1.AddComponent<engine::HingeJoint>();
+    if (Balloon* balloon = attatchPoint.gameObject().GetComponentInParent<Balloon>()) {
+        hinge->SetConnectedBody(balloon->rigidbody());
+        return balloon;
+    }
+    hinge->SetConnectedBody(attatchPoint.RB.get());
+    return nullptr;
+}
+
+void NodeSpawner::OnGameStart(const std::any&) {
+    for (auto& rb : m_NodesRB)
+        if (engine::Rigidbody* body = rb.get()) body->SetKinematic(false);
+    for (auto& balloon : m_Balloons)
+        if (Balloon* b = balloon.get()) b->MoveUp();
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "framework/EventManager.h"
+
+class AttatchPoint;
+class Balloon;
+namespace engine {
+class GameObject;
+class Rigidbody;
+class Spline;
+}  // namespace engine
+
+// Turns a drawn path into a chain of hinged nodes on its own physics layer,
+// closed into a ring or left open, hinged to nearby attach points, balloons
+// and its own crossings, drawn as a tube, and made live a frame later.
+class NodeSpawner : public engine::Component {
+public:
+    static constexpr int FIRST_CHAIN_LAYER = 25;
+    static constexpr int LAST_CHAIN_LAYER = 27;
+    static constexpr float RING_DISTANCE = 1.0f;
+    static constexpr float ATTACH_DISTANCE = 1.0f;
+    static constexpr float SELF_HINGE_DISTANCE = 0.5f;
+
+    engine::TemplateRef m_Node;
+    float m_SpawnDistance = 1.0f;
+    std::string m_Material;
+    float m_SplinePointSize = 0.7f;
+    int currentLayer = FIRST_CHAIN_LAYER;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    // Builds one chain along the (already rebuilt) path; returns its "SoftBody" object.
+    engine::GameObject* Spawn(const engine::Spline& pathSpline);
+    void OnGameStart(const std::any& data);
+
+    const std::vector<engine::Ref<engine::Rigidbody>>& nodeBodies() const { return m_NodesRB; }
+    size_t balloonCount() const { return m_Balloons.size(); }
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("m_Node", &NodeSpawner::m_Node);
+        f("m_SpawnDistance", &NodeSpawner::m_SpawnDistance);
+        f("m_Material", &NodeSpawner::m_Material);
+        f("m_SplinePointSize", &NodeSpawner::m_SplinePointSize);
+    }
+
+private:
+    engine::GameObject* CreateNode(engine::GameObject& parent, const glm::vec3& position);
+    engine::Routine EnableKinematic(engine::Ref<engine::Spline> spline, std::vector<engine::ObjectRef> nodes,
+                                    engine::ObjectRef softBody);
+    Balloon* ConnectNodes(engine::GameObject& node1, engine::GameObject& node2);
+    Balloon* ConnectNodes(engine::GameObject& node1, AttatchPoint& attatchPoint);
+
+    std::vector<engine::Ref<AttatchPoint>> m_ListOfAttatchPoints;
+    std::vector<engine::Ref<Balloon>> m_Balloons;
+    std::vector<engine::Ref<engine::Rigidbody>> m_NodesRB;
+    Velmo::Tech::EventManager::Token gameStartToken_ = 0;
+};
