@@ -1,26 +1,60 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 #include "app/Game.h"
 #include "app/RunRecord.h"
+#include "app/ScriptPlayer.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlRenderer.h"
 
 int RunHeadless(const Options& options) {
     RunRecord record;
     std::unique_ptr<Game> game;
+    std::optional<ScriptPlayer> player;
     try {
+        if (!options.input.empty()) player.emplace(InputScript::Load(options.input, options.frameDt));
         game = std::make_unique<Game>(options);
     } catch (const engine::DataError& e) {
         std::cerr << "headway: " << e.what() << "\n";
         return 2;
     }
+    // A screenshot needs GL: an offscreen context, drawn only for that frame.
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (!options.screenshot.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        renderer = std::make_unique<engine::GlRenderer>();
+        try {
+            renderer->Open("Headway", 540, 960);
+        } catch (const std::exception& e) {
+            std::cerr << "headway: no screenshot: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    bool shot = false;
     const auto frames = static_cast<long long>(std::ceil(options.seconds / options.frameDt - 1e-9));
-    for (long long i = 0; i < frames && !game->runtime().quitRequested(); ++i)
+    for (long long i = 0; i < frames && !game->runtime().quitRequested(); ++i) {
+        if (player) player->BeforeFrame(game->input(), options.frameDt);
         game->Frame(options.frameDt);
+        if (player) player->AfterFrame(game->runtime());
+        if (renderer && !shot && game->runtime().activeSceneIndex() == 1) {
+            const double sceneTime = record.SceneTime().value_or(0.0);
+            if (sceneTime + 1e-9 >= options.screenshotAt) {
+                renderer->Draw();
+                shot = true;
+                if (!renderer->Screenshot(options.screenshot.string())) {
+                    std::cerr << "headway: cannot write the screenshot to " << options.screenshot << "\n";
+                    return 1;
+                }
+            }
+        }
+        record.AfterFrame(game->runtime());
+    }
+    if (renderer && !shot) engine::Log::Warning("the run ended before the screenshot time");
 
     const auto summary = record.Summary();
     game.reset();

@@ -10,7 +10,7 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     CLI::App app{"Headway: draw a line, bring the head home."};
     app.add_flag("--headless", o.headless, "run without a window, with a fixed frame time");
     app.add_option("--edition", o.edition, "draw or slice")->check(CLI::IsMember({"draw", "slice"}));
-    std::string dataDir, levelFile, assets;
+    std::string dataDir, levelFile, assets, input, screenshot;
     app.add_option("--data-dir", dataDir, "folder of the settings store and analytics log");
     auto* level = app.add_option("--level", o.level, "play catalogue level N")->check(CLI::Range(1, 1000000));
     auto* file = app.add_option("--level-file", levelFile, "play this level description");
@@ -19,6 +19,10 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     app.add_option("--frame-dt", o.frameDt, "headless: seconds per frame")->check(CLI::Range(0.0001, 1.0));
     app.add_option("--summary", o.summary, "write the run's summary as JSON to FILE, or - for standard output");
     app.add_option("--assets", assets, "data folder of the game (default: the one it was built with)");
+    app.add_option("--input", input, "play this input script (JSON list of timed pointer events and clicks)");
+    app.add_option("--screenshot", screenshot, "save a PNG screenshot to FILE");
+    app.add_option("--screenshot-at", o.screenshotAt, "seconds after the game scene's first frame for --screenshot")
+        ->check(CLI::Range(0.0, 86400.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -31,6 +35,8 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     o.dataDir = dataDir;
     o.levelFile = levelFile;
     o.assetsDir = assets;
+    o.input = input;
+    o.screenshot = screenshot;
     return o;
 }
 

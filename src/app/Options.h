@@ -16,6 +16,9 @@ struct Options {
     double frameDt = 1.0 / 60.0;
     std::string summary;  // "", "-" for stdout, or a file
     std::filesystem::path assetsDir;  // empty: the built-in data folder
+    std::filesystem::path input;      // an input script to play
+    std::filesystem::path screenshot; // where to save a screenshot
+    double screenshotAt = 0.0;        // its time, seconds since the game scene's first frame
 };
 
 // A command line that cannot be run: one line for the player.

@@ -1,6 +1,8 @@
 #include "app/RunRecord.h"
 
 #include "characters/HeadlessBody.h"
+#include "drawing/InkBar.h"
+#include "levels/LevelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -45,6 +47,15 @@ RunRecord::~RunRecord() {
     engine::Recorder::SetEnabled(false);
 }
 
+void RunRecord::AfterFrame(const engine::Runtime& rt) {
+    if (!sceneStart_ && rt.activeSceneIndex() == 1) sceneStart_ = engine::Time::time();
+}
+
+std::optional<double> RunRecord::SceneTime() const {
+    if (!sceneStart_) return std::nullopt;
+    return engine::Time::time() - *sceneStart_;
+}
+
 nlohmann::json RunRecord::Summary() const {
     nlohmann::json s;
     s["result"] = result_ ? (*result_ ? "won" : "lost") : "none";
@@ -61,5 +72,15 @@ nlohmann::json RunRecord::Summary() const {
         if (engine::GameObject* level = rt->Find("LEVEL"))
             for (engine::Transform* child : level->transform().children()) objects.push_back(child->gameObject().name());
     s["objects"] = objects;
+    s["stars"] = 0;
+    s["inkLeft"] = nullptr;
+    nlohmann::json chains = nlohmann::json::array();
+    if (engine::Runtime* rt = engine::Runtime::Current()) {
+        if (auto* lc = rt->FindFirst<LevelController>()) s["stars"] = lc->StarsShown();
+        if (auto* ink = rt->FindFirst<InkBar>()) s["inkLeft"] = ink->GetInkLeft();
+        for (engine::GameObject* root : rt->roots())
+            if (root->name() == "SoftBody") chains.push_back({{"nodes", root->transform().childCount()}});
+    }
+    s["chains"] = chains;
     return s;
 }

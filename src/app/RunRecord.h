@@ -2,6 +2,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace engine {
+class Runtime;
+}
+
 // Everything that happened in one run, for the summary: the game's events, the
 // first game-over result, the log's warnings and errors, and what the engine's
 // recorder kept (haptics, sounds, particles, analytics).
@@ -15,6 +19,10 @@ public:
     // The summary object, with the store and the level's objects as they are now.
     nlohmann::json Summary() const;
     const std::optional<bool>& result() const { return result_; }
+    // Call after each frame: notes when the game scene first ran.
+    void AfterFrame(const engine::Runtime& rt);
+    // Seconds since the game scene's first frame.
+    std::optional<double> SceneTime() const;
 
 private:
     nlohmann::json events_ = nlohmann::json::array();
@@ -22,4 +30,5 @@ private:
     std::optional<bool> result_;
     double resultTime_ = 0.0;
     int logSink_ = 0;
+    std::optional<double> sceneStart_;
 };

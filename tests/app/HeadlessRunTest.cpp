@@ -37,7 +37,11 @@ TEST_F(HeadlessRunTest, CatalogueLevelRunsAndPrintsTheSummary) {
     EXPECT_EQ(s["result"], "none");
     EXPECT_TRUE(s["time"].is_null());
     for (const char* key : {"events", "haptics", "sounds", "particles", "analytics", "log"}) EXPECT_TRUE(s[key].is_array()) << key;
-    EXPECT_EQ(s["objects"], (nlohmann::json{"BoyWithCap_Body", "BoyWithCap_Head", "StaticPlatform1", "StaticPlatform1"}));
+    EXPECT_EQ(s["objects"], (nlohmann::json{"BoyWithCap_Body", "BoyWithCap_Head", "StaticPlatform1", "StaticPlatform1",
+                                            "SoftbodyAttachPoint"}));
+    EXPECT_EQ(s["stars"], 0);
+    EXPECT_EQ(s["inkLeft"], 1.0);
+    EXPECT_TRUE(s["chains"].empty());
     EXPECT_EQ(s["store"]["KEY_CURRENT_LEVEL_NULBER_NEW"], 1);
     EXPECT_EQ(Count(s["analytics"], "progression", "Level-1"), 1);
     EXPECT_TRUE(s["log"].empty()) << s["log"].dump();
@@ -101,7 +105,7 @@ TEST_F(HeadlessRunTest, ACorruptedSettingsFileIsKeptAsideAndTheDefaultsApply) {
     EXPECT_FALSE(s["store"].contains("KEY_CURRENT_LEVEL_NULBER_NEW"));
     EXPECT_EQ(s["store"]["KEY_PALETTE_INDEX"], 0);
     EXPECT_EQ(Count(s["analytics"], "progression", "Level-1"), 1);
-    EXPECT_EQ(s["objects"].size(), 4u);
+    EXPECT_EQ(s["objects"].size(), 5u);
     // The store that replaced it reads back cleanly.
     std::ifstream now(dir / "data" / "settings.json");
     nlohmann::json reread;
@@ -152,4 +156,24 @@ TEST_F(HeadlessRunTest, BadArgumentsAndUnloadableFilesExitWithTwo) {
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+TEST_F(HeadlessRunTest, AScriptedStrokeBecomesAChainAndUsesInk) {
+    const auto script = dir.Write("stroke.json", R"([
+        {"t": 0.5, "type": "stroke", "world": [[-1.3, 7.45], [0.5, 6.95], [2.6, 6.7]], "duration": 0.8}])");
+    auto run = Run({"--level", "1", "--input", script.string(), "--seconds", "3", "--summary", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto s = run.Summary();
+    ASSERT_EQ(s["chains"].size(), 1u);
+    EXPECT_GE(s["chains"][0]["nodes"].get<int>(), 3);
+    const double ink = s["inkLeft"].get<double>();
+    EXPECT_GT(ink, 0.6);
+    EXPECT_LT(ink, 0.95);
+    EXPECT_EQ(Count(s["events"], "name", "OnGameStart"), 1);
+    EXPECT_GE(Count(s["sounds"], "name", "PencilScratch"), 1);
+    // The same script on the same binary gives the same summary.
+    auto again = Run({"--level", "1", "--input", script.string(), "--seconds", "3", "--summary", "-"}).Summary();
+    s.erase("store");
+    again.erase("store");
+    EXPECT_EQ(s, again);
 }

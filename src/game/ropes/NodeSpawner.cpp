@@ -117,6 +117,7 @@ engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineR
     softBody->AddComponent<engine::MeshRenderer>();
     auto* tube = softBody->AddComponent<engine::TubeGenerator>();
     tube->cap = engine::TubeGenerator::Cap::Round;
+    tube->size = TUBE_RADIUS_PER_SIZE;
     if (auto* renderer = softBody->GetComponent<engine::MeshRenderer>())
         renderer->SetSharedMaterial(engine::Materials::Get(m_Material));
     spline->Rebuild();

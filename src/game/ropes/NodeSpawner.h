@@ -26,6 +26,8 @@ public:
     static constexpr float RING_DISTANCE = 1.0f;
     static constexpr float ATTACH_DISTANCE = 1.0f;
     static constexpr float SELF_HINGE_DISTANCE = 0.5f;
+    // Tube radius per unit of spline point size.
+    static constexpr float TUBE_RADIUS_PER_SIZE = 0.45f;
 
     engine::TemplateRef m_Node;
     float m_SpawnDistance = 1.0f;
