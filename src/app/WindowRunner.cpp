@@ -1,62 +1,87 @@
 #include "app/WindowRunner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/RunRecord.h"
+#include "app/ScriptPlayer.h"
 #include "engine/core/DataError.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Window.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/GlRenderer.h"
 
 namespace {
-glm::vec4 ColorFor(const engine::GameObject& o) {
-    for (const engine::GameObject* g = &o; g; g = g->parent()) {
-        if (g->CompareTag("Head")) return {0.95f, 0.75f, 0.2f, 1};
-        if (g->CompareTag("Barrier")) return {0.85f, 0.15f, 0.15f, 1};
-        if (g->CompareTag("Goal")) return {0.2f, 0.45f, 0.9f, 1};
-    }
-    return {0.3f, 0.25f, 0.35f, 1};
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+double Seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// An outline of every collision shape's bounds: the view of the world until
-// the full renderer draws it.
-std::vector<engine::Window::Outline> Outlines(engine::Runtime& rt) {
-    std::vector<engine::Window::Outline> out;
-    for (engine::Collider* c : rt.FindAll<engine::Collider>()) {
-        if (!c->isActiveAndEnabled() || c->shapeCount() == 0) continue;
-        const auto b = c->bounds();
-        engine::Window::Outline o;
-        o.points = {{b.min.x, b.min.y}, {b.max.x, b.min.y}, {b.max.x, b.max.y}, {b.min.x, b.max.y}};
-        o.color = ColorFor(c->gameObject());
-        out.push_back(std::move(o));
+bool WriteSummary(const nlohmann::json& summary, const std::string& where) {
+    if (where.empty()) return true;
+    if (where == "-") {
+        std::cout << summary.dump(2) << "\n";
+        return true;
     }
-    return out;
+    std::ofstream out(where, std::ios::binary);
+    return out && (out << summary.dump(2) << "\n");
 }
 }  // namespace
 
 int RunWindow(const Options& options) {
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    RunRecord record;
     std::unique_ptr<Game> game;
+    std::optional<ScriptPlayer> player;
     try {
+        if (!options.input.empty()) player.emplace(InputScript::Load(options.input, 1.0 / 60.0));
         game = std::make_unique<Game>(options);
     } catch (const engine::DataError& e) {
         std::cerr << "headway: " << e.what() << "\n";
         return 2;
     }
-    engine::Window window;
+    engine::GlRenderer renderer;
     try {
-        window.Open("Headway", 540, 960);
+        renderer.Open("Headway", 540, 960);
     } catch (const std::exception& e) {
         std::cerr << "headway: " << e.what() << "\n";
         return 1;
     }
-    double last = window.Seconds();
-    while (window.PumpEvents() && !game->runtime().quitRequested()) {
-        const double now = window.Seconds();
+    game->runtime().AddSystem(&renderer);
+    std::vector<engine::InputEvent> events;
+    bool shot = options.screenshot.empty();
+    double last = Seconds();
+    while (!g_stop && !game->runtime().quitRequested()) {
+        events.clear();
+        if (!renderer.PumpEvents(events)) break;
+        for (const auto& e : events) game->input().Push(e);
+        const double now = Seconds();
         // A long stall (a dragged window) does not turn into a burst of steps.
-        const float dt = static_cast<float>(std::min(now - last, 0.1));
+        const double dt = std::min(now - last, 0.1);
         last = now;
+        if (player) player->BeforeFrame(game->input(), dt);
         game->Frame(dt);
-        window.Draw(Outlines(game->runtime()), {0.0f, 8.0f}, 14.0f, {0.98f, 0.86f, 0.72f, 1.0f});
+        if (player) player->AfterFrame(game->runtime());
+        record.AfterFrame(game->runtime());
+        if (!shot && record.SceneTime() && *record.SceneTime() + 1e-9 >= options.screenshotAt) {
+            shot = true;
+            if (!renderer.Screenshot(options.screenshot.string()))
+                engine::Log::Error("cannot write the screenshot to " + options.screenshot.string());
+        }
+    }
+    const auto summary = record.Summary();
+    game->runtime().RemoveSystem(&renderer);
+    game.reset();
+    if (!WriteSummary(summary, options.summary)) {
+        std::cerr << "headway: cannot write the summary to " << options.summary << "\n";
+        return 2;
     }
     return 0;
 }

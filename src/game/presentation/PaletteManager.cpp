@@ -1,6 +1,8 @@
 #include "presentation/PaletteManager.h"
 
 #include "engine/core/SettingsStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "framework/Constants.h"
 #include "levels/GameController.h"
 
@@ -8,6 +10,12 @@ namespace Velmo::Tech {
 
 void PaletteManager::Init() {
     PickAndUpdatePalette();
+    if (paletteObject) {
+        // The palette's colours go into the shared materials of the same name.
+        for (const auto& row : paletteObject->colorConfigs)
+            engine::Materials::Get(row.Label)->SetColor("_Color", row.Color);
+        engine::RenderSettings::fogColor = glm::vec3(paletteObject->fogColor);
+    }
     m_ParticlesTemplateDict.clear();
     if (paletteObject)
         for (const auto& row : paletteObject->particleTemplateConfigs) m_ParticlesTemplateDict[row.Label] = row.ParticleTemplate;
