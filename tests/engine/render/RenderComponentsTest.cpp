@@ -256,6 +256,7 @@ TEST(RenderComponents, SceneSettingsSetFogAndAmbientLight) {
         c.check();
     }
     for (const auto& e : scene.Messages(engine::LogLevel::Error)) EXPECT_THAT(e, HasSubstr("render"));
+    scene.rt->RemoveSystem(&renderer);  // it goes before the runtime does
 }
 
 TEST(RenderComponents, FogFactorFallsWithDistanceByItsMode) {
