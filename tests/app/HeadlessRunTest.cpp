@@ -37,8 +37,8 @@ TEST_F(HeadlessRunTest, CatalogueLevelRunsAndPrintsTheSummary) {
     EXPECT_EQ(s["result"], "none");
     EXPECT_TRUE(s["time"].is_null());
     for (const char* key : {"events", "haptics", "sounds", "particles", "analytics", "log"}) EXPECT_TRUE(s[key].is_array()) << key;
-    EXPECT_EQ(s["objects"], (nlohmann::json{"BoyWithCap_Body", "BoyWithCap_Head", "StaticPlatform1", "StaticPlatform1",
-                                            "SoftbodyAttachPoint"}));
+    EXPECT_EQ(s["objects"], (nlohmann::json{"BoyWithCap_Body", "BoyWithCap_Head", "SoftbodyAttachPoint",
+                                            "SoftbodyAttachPoint", "StaticPlatform1"}));
     EXPECT_EQ(s["stars"], 0);
     EXPECT_EQ(s["inkLeft"], 1.0);
     EXPECT_TRUE(s["chains"].empty());

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "RunGame.h"
+#include "TempDir.h"
+
+namespace {
+// Every shipped solution script, with the catalogue level it solves.
+struct Solution {
+    std::string edition;
+    int level;
+    std::filesystem::path script;
+};
+
+std::vector<Solution> ShippedSolutions() {
+    std::vector<Solution> out;
+    const std::filesystem::path root = std::filesystem::path(HEADWAY_ASSETS_DIR) / "solutions";
+    const std::regex name("level(\\d+)\\.json");
+    for (const char* edition : {"draw", "slice"}) {
+        const auto dir = root / edition;
+        if (!std::filesystem::exists(dir)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            std::smatch m;
+            const std::string file = entry.path().filename().string();
+            if (std::regex_match(file, m, name)) out.push_back({edition, std::stoi(m[1]), entry.path()});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.script < b.script; });
+    return out;
+}
+
+class SolutionReplay : public ::testing::TestWithParam<Solution> {};
+}  // namespace
+
+TEST_P(SolutionReplay, WinsItsLevel) {
+    const Solution& s = GetParam();
+    TempDir dir;
+    auto run = RunGame({"--headless", "--edition", s.edition, "--data-dir", (dir / "data").string(), "--level",
+                        std::to_string(s.level), "--input", s.script.string(), "--seconds", "15", "--summary", "-"},
+                       (dir / "stderr.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = run.Summary();
+    EXPECT_EQ(summary["result"], "won") << s.script;
+    EXPECT_TRUE(summary["log"].empty()) << summary["log"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplay, ::testing::ValuesIn(ShippedSolutions()),
+                         [](const auto& info) {
+                             return info.param.edition + "_level" + std::to_string(info.param.level);
+                         });
+
+TEST(SolutionReplayList, EveryShippedSolutionIsReplayed) {
+    // A solutions folder that the pattern does not see would silently test nothing.
+    EXPECT_FALSE(ShippedSolutions().empty());
+}
