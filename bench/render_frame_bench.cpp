@@ -5,9 +5,11 @@
 // over an empty frame.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,27 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+
+// Counts the program's own heap allocations (operator new), so that the
+// frame loop can show it makes none once warm. The GL driver allocates with
+// malloc and is not counted. (GCC takes the replacement's free for a
+// mismatched deallocation.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -185,78 +208,22 @@ void BM_RenderFrame(benchmark::State& state) {
         Tube tube;
         LevelScene(rt, tube);
         float phase = 0.0f;
+        for (int warm = 0; warm < 3; ++warm) renderer->Draw();
+        const long before = g_allocations.load();
         for (auto _ : state) {
             // The rope moved this step: its mesh is rewritten and uploaded again.
             tube.Build(phase += 0.05f);
             renderer->Draw();
             renderer->Finish();
         }
+        const long allocations = g_allocations.load() - before;
         state.counters["draw_calls"] = renderer->stats().drawCalls;
+        // Over all the timed frames together.
+        state.counters["heap_allocations"] = static_cast<double>(allocations);
     }
     engine::DrawLists::Clear();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_Part(benchmark::State& state) {
-    std::string why;
-    engine::GlRenderer* renderer = Renderer(why);
-    const int mask = static_cast<int>(state.range(0));
-    {
-        engine::Runtime rt;
-        Tube tube;
-        LevelScene(rt, tube);
-        if (!(mask & 1)) for (auto* r : rt.FindAll<engine::MeshRenderer>()) r->gameObject().SetActive(false);
-        if (!(mask & 2)) engine::DrawLists::Billboards().clear();
-        if (!(mask & 4)) engine::DrawLists::Ui().clear();
-        if (!(mask & 8)) engine::RenderSettings::fog = false;
-        if (mask & 32) rt.Find("Rope")->SetActive(false);
-        if (mask & 64) for (auto* r : rt.FindAll<engine::MeshRenderer>()) if (r->gameObject().name() == "cylinder") r->gameObject().SetActive(false);
-        if (mask & 128) for (auto* r : rt.FindAll<engine::MeshRenderer>()) if (r->gameObject().name() == "box") r->gameObject().SetActive(false);
-        float phase = 0.0f;
-        for (auto _ : state) {
-            if (mask & 16) tube.Build(phase += 0.05f);
-            renderer->Draw();
-            renderer->Finish();
-        }
-    }
-    engine::DrawLists::Clear();
-}
-void BM_Boxes(benchmark::State& state) {
-    std::string why;
-    engine::GlRenderer* renderer = Renderer(why);
-    const int n = static_cast<int>(state.range(0));
-    {
-        engine::Runtime rt;
-        MainCamera(rt);
-        engine::Materials::Get("bench-crate")->SetColor("_Color", {0.85f, 0.55f, 0.3f, 1});
-        for (int i = 0; i < n; ++i) Shape(rt, "box", {-5.0f + (i % 10), 1.0f + (i / 10), 0}, {0.2f, 0.2f, 0.2f}, {0, 0, 0}, "bench-crate");
-        for (auto _ : state) {
-            renderer->Draw();
-            renderer->Finish();
-        }
-    }
-}
-void BM_Fill(benchmark::State& state) {
-    std::string why;
-    engine::GlRenderer* renderer = Renderer(why);
-    const float size = static_cast<float>(state.range(0));
-    {
-        engine::Runtime rt;
-        MainCamera(rt);
-        if (state.range(1)) rt.CreateObject("Sun")->AddComponent<engine::Light>();
-        engine::RenderSettings::fog = state.range(2) != 0;
-        engine::Materials::Get("bench-crate")->SetColor("_Color", {0.85f, 0.55f, 0.3f, 1});
-        if (size > 0) Shape(rt, state.range(3) ? "sphere" : "box", {0, 8, 0}, {size, size * 2, 0.2f}, {0, 0, 0}, "bench-crate");
-        for (auto _ : state) {
-            renderer->Draw();
-            renderer->Finish();
-        }
-    }
-    engine::RenderSettings::Reset();
-}
-BENCHMARK(BM_Fill)->Unit(benchmark::kMicrosecond)->Args({0,0,0,0})->Args({7,0,0,0})->Args({14,0,0,0})->Args({14,1,0,0})->Args({14,1,1,0})->Args({14,1,1,1})->Args({30,1,1,0});
-BENCHMARK(BM_Boxes)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Arg(100);
-BENCHMARK(BM_Part)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1)->Arg(1|32)->Arg(1|64)->Arg(1|128)->Arg(1|32|64)->Arg(1|32|128)->Arg(1|64|128)->Arg(2)->Arg(4)->Arg(31);
 
 void BM_ClearAndSwap(benchmark::State& state) {
     std::string why;

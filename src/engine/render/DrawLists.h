@@ -19,7 +19,7 @@ struct UiQuad {
 // A camera-facing square of a particle effect, in world space.
 struct Billboard {
     glm::vec3 position{0.0f};
-    float size = 0.1f;
+    float size = 0.1f;      // side of the square, world units
     float rotation = 0.0f;  // radians about the view axis
     glm::vec4 color{1.0f};
 };

@@ -39,6 +39,7 @@ struct UiVertex {
     glm::vec2 position;  // window pixels, origin top left
     glm::vec2 uv;
     glm::vec4 color;
+    float textured;  // 0: plain colour, whatever texture is bound
 };
 
 int FogModeIndex() {
@@ -167,7 +168,8 @@ void GlRenderer::Impl::CreateResources() {
                        {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(ColorVertex, color)}});
     uiBatch.Create(sizeof(UiVertex), {{GlMeshCache::kPosition, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
                                       {GlMeshCache::kUv, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
-                                      {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)}});
+                                      {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)},
+                                      {GlMeshCache::kNormal, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, textured)}});
     textures.White();
 }
 
@@ -185,6 +187,7 @@ void GlRenderer::Impl::ReleaseResources() {
 }
 
 void GlRenderer::Impl::Render() {
+    window.MakeCurrent();
     stats.drawCalls = 0;
     stats.meshesDrawn = 0;
     ++frames;
@@ -301,6 +304,7 @@ void GlRenderer::Impl::DrawWorld(const Camera& camera) {
         Use(unlit);
         worldBatch.Draw(0, ribbonQuads);
         ++stats.drawCalls;
+        constantColor = false;
     }
     if (!blended.empty()) {
         std::sort(blended.begin(), blended.end(),
@@ -312,8 +316,8 @@ void GlRenderer::Impl::DrawWorld(const Camera& camera) {
         Use(unlit);
         worldBatch.Draw(ribbonQuads, totalQuads - ribbonQuads);
         ++stats.drawCalls;
+        constantColor = false;
     }
-    if (totalQuads > 0) constantColor = false;
     glDepthMask(GL_TRUE);
     SetFaces(Faces::Both);
 }
@@ -385,16 +389,22 @@ void GlRenderer::Impl::AppendTrail(const TrailRenderer& trail, const glm::vec3& 
 void GlRenderer::Impl::DrawUi(glm::ivec2 windowSize) {
     uiQuads.clear();
     uiRuns.clear();
+    // Consecutive quads share a draw while they need no other image: plain
+    // quads go with any.
     for (const UiQuad& q : DrawLists::Ui()) {
         if (q.rect.z == 0.0f || q.rect.w == 0.0f || q.color.a <= 0.0f) continue;
-        const GLuint texture = textures.Get(q.image);
-        if (uiRuns.empty() || uiRuns.back().texture != texture) uiRuns.push_back({texture, uiQuads.size() / 4, 0});
-        ++uiRuns.back().count;
+        const GLuint texture = q.image ? textures.Get(q.image) : 0;
+        if (uiRuns.empty() || (texture && uiRuns.back().texture && uiRuns.back().texture != texture))
+            uiRuns.push_back({texture, uiQuads.size() / 4, 0});
+        UiRun& run = uiRuns.back();
+        if (texture) run.texture = texture;
+        ++run.count;
         const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
-        uiQuads.push_back({{x0, y0}, {q.uv.x, q.uv.y}, q.color});
-        uiQuads.push_back({{x1, y0}, {q.uv.z, q.uv.y}, q.color});
-        uiQuads.push_back({{x1, y1}, {q.uv.z, q.uv.w}, q.color});
-        uiQuads.push_back({{x0, y1}, {q.uv.x, q.uv.w}, q.color});
+        const float t = texture ? 1.0f : 0.0f;
+        uiQuads.push_back({{x0, y0}, {q.uv.x, q.uv.y}, q.color, t});
+        uiQuads.push_back({{x1, y0}, {q.uv.z, q.uv.y}, q.color, t});
+        uiQuads.push_back({{x1, y1}, {q.uv.z, q.uv.w}, q.color, t});
+        uiQuads.push_back({{x0, y1}, {q.uv.x, q.uv.w}, q.color, t});
     }
     if (uiRuns.empty()) return;
     uiBatch.Upload(uiQuads.data(), uiQuads.size() / 4);
@@ -406,7 +416,7 @@ void GlRenderer::Impl::DrawUi(glm::ivec2 windowSize) {
     ui.Use();
     glUniform2f(uiScreen, static_cast<float>(std::max(windowSize.x, 1)), static_cast<float>(std::max(windowSize.y, 1)));
     for (const UiRun& run : uiRuns) {
-        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : textures.White());
         uiBatch.Draw(run.first, run.count);
         ++stats.drawCalls;
     }
@@ -434,6 +444,7 @@ void GlRenderer::Open(const std::string& title, int width, int height) {
 
 void GlRenderer::Close() {
     if (!impl_->window.isOpen()) return;
+    impl_->window.MakeCurrent();
     impl_->ReleaseResources();
     impl_->window.Close();
 }
@@ -484,7 +495,9 @@ bool GlRenderer::Screenshot(const std::string& path) {
 }
 
 void GlRenderer::Finish() {
-    if (isOpen()) glFinish();
+    if (!isOpen()) return;
+    impl_->window.MakeCurrent();
+    glFinish();
 }
 
 bool GlRenderer::SetVsync(bool on) { return impl_->window.SetVsync(on); }

@@ -167,14 +167,17 @@ void main() {
 
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
+layout(location = 1) in float a_textured;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_textured;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_textured = a_textured;
     gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -182,10 +185,11 @@ void main() {
 inline constexpr const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
+in float v_textured;
 uniform sampler2D u_texture;
 out vec4 fragColor;
 void main() {
-    fragColor = v_color * texture(u_texture, v_uv);
+    fragColor = v_color * mix(vec4(1.0), texture(u_texture, v_uv), v_textured);
 }
 )";
 

@@ -118,6 +118,11 @@ bool GlWindow::PumpEvents(std::vector<InputEvent>& out) {
     return open_;
 }
 
+void GlWindow::MakeCurrent() {
+    if (window_ && context_ && SDL_GL_GetCurrentContext() != context_)
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
 void GlWindow::Swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

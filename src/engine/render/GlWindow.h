@@ -29,6 +29,8 @@ public:
     // PointerTranslator). False once the player closed the window.
     bool PumpEvents(std::vector<InputEvent>& out);
     void Swap();
+    // Makes this window's context the current one (it is after Open).
+    void MakeCurrent();
     // True when the driver accepted the change.
     bool SetVsync(bool on);
 

@@ -3,7 +3,7 @@
 namespace render_test {
 
 // Keeps the GL driver that the open context loaded (Mesa's *_dri.so) mapped
-// until the process ends. Mesa frees part of its state only through the
+// until the process ends. Mesa frees some of its state only through the
 // driver's own globals, so when the last window closes and the driver is
 // unloaded, those blocks are left to a module that is no longer mapped:
 // LeakSanitizer reports them as lost with nameless frames that no

@@ -200,6 +200,36 @@ TEST_F(RenderGl, UiQuadsBlendInListOrderAndShowTheirImageUpright) {
     EXPECT_TRUE(Near(png.At(220, 220), {1, 1, 1}));
 }
 
+TEST_F(RenderGl, MaterialTextureShowsUprightOnAQuad) {
+    // Red, green on the top row; blue, white below.
+    auto image = std::make_shared<engine::Image>();
+    image->width = 2;
+    image->height = 2;
+    image->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    for (bool doubleSided : {false, true}) {
+        SCOPED_TRACE(doubleSided ? "lit per pixel, both sides" : "lit per vertex");
+        NewScene();
+        engine::Camera* cam = scene->MainCamera({0, 0, -10}, {0, 0, 0, 1});
+        auto paint = RenderScene::Paint("gl-picture", glm::vec4(1.0f));
+        paint->SetTexture("_MainTex", image);
+        scene->Shape("Picture", "quad", {0, 0, 0}, {4, 4, 1}, "gl-picture")->doubleSided = doubleSided;
+        const PngFile png = Frame();
+        auto at = [&](float x, float y) {
+            const glm::vec3 p = cam->WorldToScreenPoint({x, y, 0});
+            return png.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        EXPECT_TRUE(Near(at(-1.5f, 1.5f), {1, 0, 0}));
+        EXPECT_TRUE(Near(at(1.5f, 1.5f), {0, 1, 0}));
+        EXPECT_TRUE(Near(at(-1.5f, -1.5f), {0, 0, 1}));
+        EXPECT_TRUE(Near(at(1.5f, -1.5f), {1, 1, 1}));
+        // The material's colour tints the picture.
+        paint->SetColor("_Color", {1, 0, 0, 1});
+        const PngFile tinted = Frame();
+        const glm::vec3 p = cam->WorldToScreenPoint({1.5f, -1.5f, 0});
+        EXPECT_TRUE(Near(tinted.At(static_cast<int>(p.x), static_cast<int>(p.y)), {1, 0, 0}));
+    }
+}
+
 TEST_F(RenderGl, FogColourShowsOnFarObjects) {
     struct Case {
         const char* name;
@@ -394,6 +424,26 @@ TEST_F(RenderGl, ScreenshotToAnUnwritablePlaceFails) {
     scene->rt->Frame(0.02f);
     EXPECT_FALSE(renderer().Screenshot((dir / "no-such-folder" / "shot.png").string()));
     EXPECT_EQ(scene->Messages(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST(RenderGlOpen, FailingToOpenSaysWhyAndLeavesNothingOpen) {
+    RenderScene scene;
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    engine::GlRenderer renderer;
+    try {
+        renderer.Open("Headway", kWidth, kHeight);
+        ADD_FAILURE() << "opened without a video driver";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("SDL video"), std::string::npos) << e.what();
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_FALSE(renderer.isOpen());
+    renderer.Draw();
+    renderer.Finish();
+    EXPECT_FALSE(renderer.Screenshot("unused.png"));
+    EXPECT_EQ(renderer.windowSize(), glm::ivec2(0, 0));
+    std::vector<engine::InputEvent> events;
+    EXPECT_FALSE(renderer.PumpEvents(events));
 }
 
 }  // namespace
