@@ -38,9 +38,8 @@ int RunHeadless(const Options& options) {
     bool shot = false;
     const auto frames = static_cast<long long>(std::ceil(options.seconds / options.frameDt - 1e-9));
     for (long long i = 0; i < frames && !game->runtime().quitRequested(); ++i) {
-        if (player) player->BeforeFrame(game->input(), options.frameDt);
+        if (player) player->BeforeFrame(game->input(), options.frameDt, record.SceneTime());
         game->Frame(options.frameDt);
-        if (player) player->AfterFrame(game->runtime());
         if (renderer && !shot && game->runtime().activeSceneIndex() == 1) {
             const double sceneTime = record.SceneTime().value_or(0.0);
             if (sceneTime + 1e-9 >= options.screenshotAt) {

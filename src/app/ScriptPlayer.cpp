@@ -1,25 +1,15 @@
 #include "app/ScriptPlayer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/gui/UiButton.h"
 #include "engine/gui/UiRect.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 
-void ScriptPlayer::AfterFrame(const engine::Runtime& rt) {
-    if (!sceneStart_ && rt.activeSceneIndex() == 1) sceneStart_ = engine::Time::time();
-}
-
-std::optional<double> ScriptPlayer::sceneTime() const {
-    if (!sceneStart_) return std::nullopt;
-    return engine::Time::time() - *sceneStart_;
-}
-
-void ScriptPlayer::BeforeFrame(engine::InputSystem& input, double dt) {
-    if (!sceneStart_) return;
-    const double upcoming = engine::Time::time() + dt - *sceneStart_;
+void ScriptPlayer::BeforeFrame(engine::InputSystem& input, double dt, std::optional<double> sceneTime) {
+    if (!sceneTime) return;
+    const double upcoming = *sceneTime + dt;
     while (next_ < script_.actions.size() && script_.actions[next_].t <= upcoming + 1e-9) {
         const auto& a = script_.actions[next_++];
         if (a.kind == InputScript::Action::Kind::Click) {

@@ -66,9 +66,8 @@ int RunWindow(const Options& options) {
         // A long stall (a dragged window) does not turn into a burst of steps.
         const double dt = std::min(now - last, 0.1);
         last = now;
-        if (player) player->BeforeFrame(game->input(), dt);
+        if (player) player->BeforeFrame(game->input(), dt, record.SceneTime());
         game->Frame(dt);
-        if (player) player->AfterFrame(game->runtime());
         record.AfterFrame(game->runtime());
         if (!shot && record.SceneTime() && *record.SceneTime() + 1e-9 >= options.screenshotAt) {
             shot = true;
