@@ -1,4 +1,7 @@
 #include "framework/GameComponents.h"
+#include "presentation/PresentationComponents.h"
+#include "ui/UiComponents.h"
+#include "props/PropComponents.h"
 
 #include "analytics/GameSDKInitialize.h"
 #include "characters/GoalCollider.h"
@@ -7,12 +10,9 @@
 #include "drawing/InkBar.h"
 #include "levels/LevelButton.h"
 #include "levels/LevelController.h"
-#include "presentation/ParticleManager.h"
-#include "presentation/SoundManager.h"
-#include "props/AttatchPoint.h"
-#include "props/Balloon.h"
 #include "ropes/RopeAttachTarget.h"
 #include "characters/HeadlessBody.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 // Types that the game's fields refer to, complete for their readers.
 #include "engine/gui/UiImage.h"
@@ -23,40 +23,29 @@
 #include "engine/spline/Spline.h"
 #include "drawing/DrawingBoard.h"
 #include "ropes/NodeSpawner.h"
-#include "props/SoftBodyPlayer.h"
-#include "props/VelmoJelly.h"
-#include "props/AutoParticleDestroy.h"
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
 #include "levels/GameController.h"
 #include "levels/LevelObject.h"
-#include "presentation/PaletteManager.h"
-#include "ui/SplashFade.h"
 
 void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Get();
+    RegisterPresentationComponents();
+    RegisterUiComponents();
+    RegisterPropComponents();
     r.Register<GameController>("GameController");
     r.Register<Velmo::Tech::EventManager>("EventManager");
     r.Register<EventDelegateManager>("EventDelegateManager");
     r.Register<GameSDKInitialize>("GameSDKInitialize");
-    r.Register<Velmo::Tech::PaletteManager>("PaletteManager");
     r.Register<Head>("Head");
     r.Register<HeadlessBody>("HeadlessBody");
     r.Register<LevelObject>("LevelObject");
-    r.Register<SplashFade>("SplashFade");
     r.Register<GoalCollider>("GoalCollider");
     r.Register<HeadlessBodyCollider>("HeadlessBodyCollider");
     r.Register<InkBar>("InkBar");
     r.Register<LevelController>("LevelController");
     r.Register<LevelButton>("LevelButton");
-    r.Register<ParticleManager>("ParticleManager");
-    r.Register<SoundManager>("SoundManager");
-    r.Register<AttatchPoint>("AttatchPoint");
-    r.Register<Balloon>("Balloon");
     r.Register<RopeAttachTarget>("RopeAttachTarget");
     r.Register<DrawingBoard>("DrawingBoard");
     r.Register<NodeSpawner>("NodeSpawner");
-    r.Register<SoftBodyPlayer>("SoftBodyPlayer");
-    r.Register<VelmoJelly>("VelmoJelly");
-    r.Register<AutoParticleDestroy>("AutoParticleDestroy");
 }

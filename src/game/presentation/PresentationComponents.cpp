@@ -1,0 +1,18 @@
+#include "presentation/PresentationComponents.h"
+
+#include "presentation/PaletteManager.h"
+#include "presentation/ParticleManager.h"
+#include "presentation/SoundManager.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+// Types that the fields refer to, complete for their readers.
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/Spline.h"
+
+void RegisterPresentationComponents() {
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<Velmo::Tech::PaletteManager>("PaletteManager");
+    r.Register<ParticleManager>("ParticleManager");
+    r.Register<SoundManager>("SoundManager");
+}

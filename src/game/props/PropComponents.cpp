@@ -1,0 +1,22 @@
+#include "props/PropComponents.h"
+
+#include "props/AttatchPoint.h"
+#include "props/Balloon.h"
+#include "props/SoftBodyPlayer.h"
+#include "props/VelmoJelly.h"
+#include "props/AutoParticleDestroy.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+// Types that the fields refer to, complete for their readers.
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/Spline.h"
+
+void RegisterPropComponents() {
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<AttatchPoint>("AttatchPoint");
+    r.Register<Balloon>("Balloon");
+    r.Register<SoftBodyPlayer>("SoftBodyPlayer");
+    r.Register<VelmoJelly>("VelmoJelly");
+    r.Register<AutoParticleDestroy>("AutoParticleDestroy");
+}

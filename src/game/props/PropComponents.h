@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the component types of this folder under the names data files use.
+void RegisterPropComponents();
