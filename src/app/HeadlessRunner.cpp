@@ -11,9 +11,14 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
 
 int RunHeadless(const Options& options) {
     RunRecord record;
+    // Takes each scene's render settings (fog, ambient light) as the window's
+    // renderer does, so that game code and screenshots see the same values.
+    // Declared first: it outlives the game's runtime.
+    engine::NullRenderer settingsReader;
     std::unique_ptr<Game> game;
     std::optional<ScriptPlayer> player;
     try {
@@ -23,6 +28,7 @@ int RunHeadless(const Options& options) {
         std::cerr << "headway: " << e.what() << "\n";
         return 2;
     }
+    game->runtime().AddSystem(&settingsReader);
     // A screenshot needs GL: an offscreen context, drawn only for that frame.
     std::unique_ptr<engine::GlRenderer> renderer;
     if (!options.screenshot.empty()) {
