@@ -198,7 +198,18 @@ double Spline::ParameterToPercent(int segment, double t) const {
     return std::clamp((segment + t) / segmentCount(), 0.0, 1.0);
 }
 
-Spline::Point Spline::Control(int index) const {
+const Spline::Point& Spline::CachedControl(int index) const {
+    // Every sample of a build blends four of these: they are made once per change of the points.
+    if (!controlsValid_) {
+        const int n = pointCount();
+        controls_.resize(static_cast<size_t>(n) + 2);
+        for (int i = -1; i <= n; ++i) controls_[static_cast<size_t>(i + 1)] = ComputeControl(i);
+        controlsValid_ = true;
+    }
+    return controls_[static_cast<size_t>(index + 1)];
+}
+
+Spline::Point Spline::ComputeControl(int index) const {
     auto at = [this](int i) {
         const SplinePoint& p = points_[static_cast<size_t>(i)];
         return Point{D(p.position), D(p.normal), static_cast<double>(p.size), glm::dvec4(p.color)};
@@ -216,8 +227,8 @@ void Spline::Curve(int seg, double t, glm::dvec3* position, glm::dvec3* derivati
     switch (type_) {
         case Type::BSpline:
         case Type::CatmullRom: {
-            const glm::dvec3 a = Control(seg - 1).position, b = Control(seg).position, c = Control(seg + 1).position,
-                             d = Control(seg + 2).position;
+            const glm::dvec3 &a = CachedControl(seg - 1).position, &b = CachedControl(seg).position,
+                             &c = CachedControl(seg + 1).position, &d = CachedControl(seg + 2).position;
             const bool bs = type_ == Type::BSpline;
             if (position) *position = CurveMath::Blend(bs ? CurveMath::BSpline(t) : CurveMath::CatmullRom(t), a, b, c, d);
             if (derivative)
@@ -254,14 +265,15 @@ Spline::Point Spline::Blend(int seg, double t) const {
     if (type_ == Type::BSpline) {
         // The same weights as the position: sizes and colours run as smoothly as the curve.
         const auto w = CurveMath::BSpline(t);
-        const Point a = Control(seg - 1), b = Control(seg), c = Control(seg + 1), d = Control(seg + 2);
+        const Point &a = CachedControl(seg - 1), &b = CachedControl(seg), &c = CachedControl(seg + 1),
+                    &d = CachedControl(seg + 2);
         return {CurveMath::Blend(w, a.position, b.position, c.position, d.position),
                 CurveMath::Blend(w, a.normal, b.normal, c.normal, d.normal),
                 w[0] * a.size + w[1] * b.size + w[2] * c.size + w[3] * d.size,
                 CurveMath::Blend(w, a.color, b.color, c.color, d.color)};
     }
     // Catmull-Rom would overshoot sizes below zero: blend the rest linearly.
-    const Point a = Control(seg), b = Control(seg + 1);
+    const Point &a = CachedControl(seg), &b = CachedControl(seg + 1);
     return {a.position + (b.position - a.position) * t, a.normal + (b.normal - a.normal) * t,
             a.size + (b.size - a.size) * t, a.color + (b.color - a.color) * t};
 }

@@ -99,7 +99,10 @@ private:
         bool removed = false;
     };
 
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        controlsValid_ = false;
+    }
     void EnsureBuilt() const;
     void Build() const;
     glm::dmat4 WorldMatrix() const;
@@ -107,7 +110,10 @@ private:
     int segmentCount() const { return points_.size() < 2 ? 0 : static_cast<int>(points_.size()) - 1; }
     // Segment and its parameter for a percent.
     void Locate(double percent, int& segment, double& t) const;
-    Point Control(int index) const;
+    // Control points -1 .. n of a spline with two points or more, cached.
+    const Point& CachedControl(int index) const;
+    // Control point `index`; beyond the ends, the end point mirrored.
+    Point ComputeControl(int index) const;
     // Position and d/dt of the curve in the spline's space.
     void Curve(int segment, double t, glm::dvec3* position, glm::dvec3* derivative) const;
     Point Blend(int segment, double t) const;
@@ -132,6 +138,8 @@ private:
     mutable int rate_ = 10;            // samples per segment as built
     mutable std::vector<SplineSample> samples_;
     mutable std::vector<double> lengths_;
+    mutable std::vector<Point> controls_;  // control points -1 .. n in double precision
+    mutable bool controlsValid_ = false;
     mutable uint64_t buildCount_ = 0;
     mutable std::vector<Listener> listeners_;
     mutable std::vector<Listener> joining_;  // added while the listeners are being called
