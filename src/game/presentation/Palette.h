@@ -5,10 +5,13 @@
 
 #include "engine/core/Template.h"
 #include "presentation/Effects.h"
+#include "presentation/PaletteTexture.h"
 
 namespace Velmo::Tech {
 
-// A look of the game: colours by material slot and the fog colour.
+// A look of the game: colours and textures by material slot, the effect
+// templates that look different under it, and the fog colour. The slots are
+// labels; PaletteSettings says which material property each one writes.
 struct Palette {
     struct ColorConfig {
         std::string Label;
@@ -17,6 +20,16 @@ struct Palette {
         static void Reflect(F& f) {
             f("Label", &ColorConfig::Label);
             f("Color", &ColorConfig::Color);
+        }
+    };
+
+    struct TextureConfig {
+        std::string Label;
+        PaletteTexture Texture;
+        template <class F>
+        static void Reflect(F& f) {
+            f("Label", &TextureConfig::Label);
+            f("Texture", &TextureConfig::Texture);
         }
     };
 
@@ -31,12 +44,14 @@ struct Palette {
     };
 
     std::vector<ColorConfig> colorConfigs;
+    std::vector<TextureConfig> textureConfigs;
     std::vector<TemplateConfig> particleTemplateConfigs;
     glm::vec4 fogColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     template <class F>
     static void Reflect(F& f) {
         f("colorConfigs", &Palette::colorConfigs);
+        f("textureConfigs", &Palette::textureConfigs);
         f("particleTemplateConfigs", &Palette::particleTemplateConfigs);
         f("fogColor", &Palette::fogColor);
     }

@@ -1,21 +1,19 @@
 #include "presentation/PaletteManager.h"
 
 #include "engine/core/SettingsStore.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
 #include "framework/Constants.h"
 #include "levels/GameController.h"
+#include "presentation/PaletteUtil.h"
 
 namespace Velmo::Tech {
 
+void PaletteManager::Awake() { m_PaletteSettings = PaletteSettings::Load(); }
+
 void PaletteManager::Init() {
+    if (!m_PaletteSettings) m_PaletteSettings = PaletteSettings::Load();
     PickAndUpdatePalette();
-    if (paletteObject) {
-        // The palette's colours go into the shared materials of the same name.
-        for (const auto& row : paletteObject->colorConfigs)
-            engine::Materials::Get(row.Label)->SetColor("_Color", row.Color);
-        engine::RenderSettings::fogColor = glm::vec3(paletteObject->fogColor);
-    }
+    // Without a palette the materials and the fog keep what they have.
+    PaletteUtil::ApplyPallete(m_PaletteSettings.get(), paletteObject.get());
     m_ParticlesTemplateDict.clear();
     if (paletteObject)
         for (const auto& row : paletteObject->particleTemplateConfigs) m_ParticlesTemplateDict[row.Label] = row.ParticleTemplate;
@@ -28,11 +26,20 @@ engine::TemplateRef PaletteManager::ParticleTemplateFromPalette(Particles partic
 
 void PaletteManager::PickAndUpdatePalette() {
     using Settings::Constants;
-    // The level number the manager holds before this load re-reads it.
+    // The level number the manager holds before this load re-reads it from
+    // the store: after a win already the next level's, after a retry the same,
+    // and 0 on the first load of a run.
     GameController* gc = GameController::RecordedInstance();
     const int level = gc ? gc->RawCurrentLevelNumber() : 0;
     if (overridePalette) {
         paletteObject = overridePalette;
+        return;
+    }
+    paletteObject = nullptr;
+    if (palettesToLoop.empty()) {
+        // Nothing to rotate through: the player's palette progress stays as stored.
+        m_PaletteSettings->ReportOnce("PaletteManager on \"" + gameObject().name() +
+                                      "\" has no palettes to loop; the look stays as it was");
         return;
     }
     auto& store = engine::SettingsStore::Get();
@@ -42,11 +49,16 @@ void PaletteManager::PickAndUpdatePalette() {
         ++currentPaletteIndex;
         store.SetInt(Constants::KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER, level);
     }
+    // Past the end (the list was shortened, or the rotation wrapped) or a
+    // damaged negative value: back to the first palette.
     if (currentPaletteIndex >= static_cast<int>(palettesToLoop.size()) || currentPaletteIndex < 0)
         currentPaletteIndex = 0;
-    paletteObject = palettesToLoop.empty() ? nullptr : palettesToLoop[static_cast<size_t>(currentPaletteIndex)];
+    paletteObject = palettesToLoop[static_cast<size_t>(currentPaletteIndex)];
     store.SetInt(Constants::KEY_PALETTE_INDEX, currentPaletteIndex);
     store.Save();
+    if (!paletteObject)
+        m_PaletteSettings->ReportOnce("PaletteManager on \"" + gameObject().name() + "\": palettesToLoop[" +
+                                      std::to_string(currentPaletteIndex) + "] is empty; the look stays as it was");
 }
 
 }  // namespace Velmo::Tech

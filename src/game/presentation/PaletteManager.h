@@ -5,11 +5,14 @@
 
 #include "framework/SingletonMB.h"
 #include "presentation/Palette.h"
+#include "presentation/PaletteSettings.h"
 
 namespace Velmo::Tech {
 
-// Picks the palette for the level number at every scene load: one step along
-// the rotation every loopPaletteEvery levels, kept in the settings store.
+// Picks the palette at every scene load and applies it: one step along the
+// rotation every loopPaletteEvery levels, kept in the settings store so the
+// player keeps the look across restarts. An override palette, when set, is
+// used at every level and leaves the store alone.
 class PaletteManager : public SingletonMB<PaletteManager> {
 public:
     std::shared_ptr<const Palette> overridePalette;
@@ -18,6 +21,7 @@ public:
     int currentPaletteIndex = 0;
     std::shared_ptr<const Palette> paletteObject;
 
+    // Chooses the palette, applies it and collects its effect templates.
     void Init();
     // The palette in force's template of an effect, or null.
     engine::TemplateRef ParticleTemplateFromPalette(Particles particle) const;
@@ -29,9 +33,13 @@ public:
         f("loopPaletteEvery", &PaletteManager::loopPaletteEvery);
     }
 
+protected:
+    void Awake() override;
+
 private:
     void PickAndUpdatePalette();
     std::map<Particles, engine::TemplateRef> m_ParticlesTemplateDict;
+    std::shared_ptr<const PaletteSettings> m_PaletteSettings;
 };
 
 }  // namespace Velmo::Tech

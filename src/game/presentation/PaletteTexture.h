@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Serial.h"
+#include "engine/render/Image.h"
+
+namespace Velmo::Tech {
+
+// A texture named in palette data: an image file of the data folder (see
+// engine::ImageAssets), read with the palette. Null in the data means "no
+// texture": applying it takes the slot's texture away.
+struct PaletteTexture {
+    std::string name;
+    std::shared_ptr<const engine::Image> image;
+};
+
+void Read(const engine::Json& j, PaletteTexture& out, engine::LoadContext& c);
+
+}  // namespace Velmo::Tech
