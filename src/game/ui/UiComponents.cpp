@@ -4,6 +4,18 @@
 #include "ui/EnableDisableBatch.h"
 #include "ui/InstantiateTemplate.h"
 #include "ui/OnButtonClickLoadScene.h"
+#include "ui/CoinsCount.h"
+#include "ui/CurrentLevelNumber.h"
+#include "ui/HaptikController.h"
+#include "ui/LevelProgressBar.h"
+#include "ui/ProgressBarWidget.h"
+#include "ui/SettingsButton.h"
+#include "ui/SettingsHandler.h"
+#include "ui/ShowOnFirstFrame.h"
+#include "ui/VolumeController.h"
+#include "ui/ZoningBar.h"
+#include "engine/gui/UiImage.h"
+#include "engine/gui/UiText.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 // Types that the fields refer to, complete for their readers.
@@ -17,4 +29,14 @@ void RegisterUiComponents() {
     r.Register<OnButtonClickLoadScene>("OnButtonClickLoadScene");
     r.Register<EnableDisableBatch>("EnableDisableBatch");
     r.Register<InstantiateTemplate>("InstantiateTemplate");
+    r.Register<CoinsCount>("CoinsCount");
+    r.Register<CurrentLevelNumber>("CurrentLevelNumber");
+    r.Register<ZoningBar>("ZoningBar");
+    r.Register<ProgressBarWidget>("ProgressBarWidget");
+    r.Register<LevelProgressBar>("LevelProgressBar");
+    r.Register<ShowOnFirstFrame>("ShowOnFirstFrame");
+    r.Register<SettingsHandler>("SettingsHandler");
+    r.Register<SettingsButton>("SettingsButton");
+    r.Register<VolumeController>("VolumeController");
+    r.Register<HaptikController>("HaptikController");
 }

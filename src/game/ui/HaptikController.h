@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// The haptics switch. Its object's child 0 is the look of "on", child 1 the
+// look of "off". It takes the game's haptics setting on its first frame, and
+// each flip writes the new state through to the stored setting. A button on
+// the same object flips it.
+class HaptikController : public engine::Component {
+public:
+    bool isVibrationOn = true;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void toggle();
+
+    template <class F>
+    static void Reflect(F&) {}
+
+private:
+    void Show() const;
+    int token_ = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// The sound switch. Its object's child 0 is the look of "on", child 1 the
+// look of "off". It takes the game's sound setting on its first frame, and
+// each flip writes the new state through to the stored setting. A button on
+// the same object flips it.
+class VolumeController : public engine::Component {
+public:
+    bool isMusicOn = true;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void Toggle();
+
+    template <class F>
+    static void Reflect(F&) {}
+
+private:
+    void Show() const;
+    int token_ = 0;
+};

@@ -1,0 +1,167 @@
+// The settings panel of the draw game scene and its sound and haptics switches.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ShippedDrawScene.h"
+#include "engine/services/Recorder.h"
+#include "levels/GameController.h"
+#include "levels/LevelController.h"
+#include "presentation/SoundManager.h"
+#include "ui/HaptikController.h"
+#include "ui/SettingsHandler.h"
+#include "ui/VolumeController.h"
+
+namespace {
+
+using Velmo::Settings::Constants;
+
+struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
+    // Far from every widget: the middle of the lower half of the screen.
+    static constexpr glm::vec2 kPlayfield{300.0f, 700.0f};
+
+    void SetUp() override { Load(1); }
+    SettingsHandler* handler() const { return Get<SettingsHandler>("Canvas/SettingsPanel/Entries"); }
+    bool EntriesShown() const {
+        engine::GameObject* entries = At("Canvas/SettingsPanel/Entries");
+        bool all = true;
+        for (engine::Transform* child : entries->transform().children()) all = all && child->gameObject().activeSelf();
+        return all && entries->transform().childCount() == 3;
+    }
+    bool EntriesHidden() const {
+        for (engine::Transform* child : At("Canvas/SettingsPanel/Entries")->transform().children())
+            if (child->gameObject().activeSelf()) return false;
+        return true;
+    }
+    bool LookOn(const std::string& switchPath) const {
+        const bool on = At(switchPath + "/On")->activeSelf();
+        EXPECT_NE(on, At(switchPath + "/Off")->activeSelf()) << "exactly one look of " << switchPath;
+        return on;
+    }
+    static int Stored(const std::string& key) { return engine::SettingsStore::Get().GetInt(key, -1); }
+    static size_t Count(const char* category) { return engine::Recorder::Category(category).size(); }
+};
+
+TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStillReachesTheGame) {
+    ASSERT_NE(handler(), nullptr);
+    EXPECT_FALSE(handler()->isSettingsOpen);
+    EXPECT_EQ(handler()->childList.size(), 3u);
+    EXPECT_TRUE(EntriesHidden());
+
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_TRUE(handler()->isSettingsOpen);
+    EXPECT_TRUE(EntriesShown());
+    // A touch on the panel itself (its backdrop, between the switches) keeps it open.
+    TapOn("Canvas/SettingsPanel/Entries/Backdrop");
+    EXPECT_TRUE(handler()->isSettingsOpen);
+    auto* level = w.rt->FindFirst<LevelController>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->IsGameStarted());  // interface touches never start the game
+
+    Tap(kPlayfield);
+    EXPECT_FALSE(handler()->isSettingsOpen);
+    EXPECT_TRUE(EntriesHidden());
+    EXPECT_TRUE(level->IsGameStarted());  // the same touch's lift started play
+}
+
+TEST_F(SettingsPanelTest, APlayfieldTouchNeverOpensTheClosedPanel) {
+    Tap(kPlayfield);
+    Tap(kPlayfield);
+    EXPECT_FALSE(handler()->isSettingsOpen);
+    EXPECT_TRUE(EntriesHidden());
+    // The button opens and closes it; a playfield touch after that leaves it closed.
+    TapOn("Canvas/SettingsPanel/Settings");
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_FALSE(handler()->isSettingsOpen);
+    Tap(kPlayfield);
+    EXPECT_FALSE(handler()->isSettingsOpen);
+    EXPECT_TRUE(EntriesHidden());
+}
+
+TEST_F(SettingsPanelTest, TheSoundSwitchIsStoredAtOnceAndObeyedByTheSoundManager) {
+    const std::string sound = "Canvas/SettingsPanel/Entries/Sound";
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_TRUE(LookOn(sound));
+    SoundManager* sounds = SoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    sounds->PlayAudio(Sounds::WinSound, false);
+    ASSERT_EQ(Count("sounds"), 1u);
+
+    TapOn(sound);
+    EXPECT_FALSE(LookOn(sound));
+    EXPECT_TRUE(handler()->isSettingsOpen);  // the switch is interface: the panel stays
+    EXPECT_FALSE(GameController::Instance()->canPlaySound);
+    EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_SOUND), 0);
+    // Saved, not only set: the file on disk says so too.
+    engine::SettingsStore::Get().Open(w.dir / "settings.json");
+    EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_SOUND), 0);
+    sounds->PlayAudio(Sounds::WinSound, false);
+    sounds->PlayAudio(Sounds::SliceSound, false);
+    EXPECT_EQ(Count("sounds"), 1u);
+    EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_HAPTIC), -1);  // the other switch is untouched
+
+    TapOn(sound);
+    EXPECT_TRUE(LookOn(sound));
+    EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_SOUND), 1);
+    sounds->PlayAudio(Sounds::WinSound, false);
+    EXPECT_EQ(Count("sounds"), 2u);
+}
+
+TEST_F(SettingsPanelTest, TheHapticsSwitchIsStoredAtOnceAndObeyedByTheHaptics) {
+    const std::string haptics = "Canvas/SettingsPanel/Entries/Haptics";
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_TRUE(LookOn(haptics));
+    GameController* gc = GameController::Instance();
+    gc->PlayHaptic(HapticKind::LightImpact);
+    ASSERT_EQ(Count("haptics"), 1u);
+
+    TapOn(haptics);
+    EXPECT_FALSE(LookOn(haptics));
+    EXPECT_FALSE(gc->canPlayHaptik);
+    EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_HAPTIC), 0);
+    gc->PlayHaptic(HapticKind::HeavyImpact);
+    gc->PlayTansientHaptic(0.5f, 0.5f);
+    EXPECT_EQ(Count("haptics"), 1u);
+    EXPECT_TRUE(gc->canPlaySound);
+
+    TapOn(haptics);
+    EXPECT_TRUE(LookOn(haptics));
+    EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_HAPTIC), 1);
+    gc->PlayHaptic(HapticKind::Failure);
+    EXPECT_EQ(Count("haptics"), 2u);
+}
+
+TEST_F(SettingsPanelTest, SwitchesShowTheStoredStateAfterAReload) {
+    TapOn("Canvas/SettingsPanel/Settings");
+    TapOn("Canvas/SettingsPanel/Entries/Haptics");
+    w.rt->LoadScene(1);
+    Frames(1);
+    EXPECT_FALSE(handler()->isSettingsOpen);  // a new panel, closed
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_FALSE(LookOn("Canvas/SettingsPanel/Entries/Haptics"));
+    EXPECT_FALSE(Get<HaptikController>("Canvas/SettingsPanel/Entries/Haptics")->isVibrationOn);
+    EXPECT_TRUE(LookOn("Canvas/SettingsPanel/Entries/Sound"));
+}
+
+TEST_F(SettingsPanelTest, TwoSwitchesOfOneKindEachKeepTheirOwnCopy) {
+    // A second sound switch made next to the scene's one, with its two looks.
+    engine::GameObject* second = w.rt->CreateObject("SecondSound", &At("Canvas")->transform());
+    w.rt->CreateObject("On", &second->transform());
+    w.rt->CreateObject("Off", &second->transform());
+    auto* copy = second->AddComponent<VolumeController>();
+    Frames(1);
+    EXPECT_TRUE(copy->isMusicOn);
+    TapOn("Canvas/SettingsPanel/Settings");
+    TapOn("Canvas/SettingsPanel/Entries/Sound");
+    EXPECT_FALSE(GameController::Instance()->canPlaySound);
+    EXPECT_TRUE(copy->isMusicOn);  // it did not see the other's flip
+    EXPECT_TRUE(second->transform().GetChild(0)->gameObject().activeSelf());
+    copy->Toggle();  // its own copy flips: from on to off, written through again
+    EXPECT_FALSE(copy->isMusicOn);
+    EXPECT_FALSE(second->transform().GetChild(0)->gameObject().activeSelf());
+    EXPECT_TRUE(second->transform().GetChild(1)->gameObject().activeSelf());
+    EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_SOUND), 0);
+    EXPECT_FALSE(Get<VolumeController>("Canvas/SettingsPanel/Entries/Sound")->isMusicOn);
+}
+
+}  // namespace
