@@ -1,6 +1,7 @@
 #include "framework/GameComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "ui/UiComponents.h"
+#include "ui/HelpComponents.h"
 #include "props/PropComponents.h"
 
 #include "analytics/GameSDKInitialize.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Get();
     RegisterPresentationComponents();
     RegisterUiComponents();
+    RegisterHelpComponents();
     RegisterPropComponents();
     r.Register<GameController>("GameController");
     r.Register<Velmo::Tech::EventManager>("EventManager");

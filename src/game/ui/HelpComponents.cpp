@@ -1,0 +1,22 @@
+#include "ui/HelpComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Serial.h"
+// Types that the fields refer to, complete for their readers.
+#include "characters/Head.h"
+#include "engine/gui/UiText.h"
+#include "engine/render/LineRenderer.h"
+#include "ui/HelpBlob.h"
+#include "ui/NoWinZoneHelp.h"
+#include "ui/Onboarding.h"
+#include "ui/PlaceNearHead.h"
+#include "ui/UiWorldAnchor.h"
+
+void RegisterHelpComponents() {
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<Onboarding>("Onboarding");
+    r.Register<HelpBlob>("HelpBlob");
+    r.Register<NoWinZoneHelp>("NoWinZoneHelp");
+    r.Register<PlaceNearHead>("PlaceNearHead");
+    r.Register<UiWorldAnchor>("UiWorldAnchor");
+}
