@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <regex>
 
 #include "RunGame.h"
@@ -51,7 +53,19 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplay, ::testing::ValuesIn(ShippedSol
                              return info.param.edition + "_level" + std::to_string(info.param.level);
                          });
 
-TEST(SolutionReplayList, EveryShippedSolutionIsReplayed) {
-    // A solutions folder that the pattern does not see would silently test nothing.
-    EXPECT_FALSE(ShippedSolutions().empty());
+TEST(SolutionReplayList, EveryCatalogueLevelHasASolution) {
+    // A level shipped without a solution is a level nobody has shown can be won.
+    std::ifstream in(std::filesystem::path(HEADWAY_ASSETS_DIR) / "scenes" / "draw" / "game.json");
+    const auto scene = nlohmann::json::parse(in);
+    size_t catalogue = 0;
+    for (const auto& object : scene["objects"])
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "GameController") catalogue = component["m_LevelConfigs"].size();
+    ASSERT_GE(catalogue, 8u);
+    std::set<int> solved;
+    for (const auto& s : ShippedSolutions())
+        if (s.edition == "draw") solved.insert(s.level);
+    for (int level = 1; level <= static_cast<int>(catalogue); ++level)
+        EXPECT_TRUE(solved.count(level)) << "draw level " << level << " has no solution script";
+    EXPECT_EQ(solved.size(), catalogue) << "a solution for a level the catalogue does not list";
 }

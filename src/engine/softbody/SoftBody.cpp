@@ -44,6 +44,28 @@ void SoftBody::Start() {
 
 void SoftBody::OnDestroy() { Teardown(); }
 
+void SoftBody::FixedUpdate() {
+    Rigidbody* centre = centre_.get();
+    if (!built_ || !centre || ringKinematic_ || shapeStiffness_ <= 0.0f) return;
+    const float omega = static_cast<float>(kTwoPi) * shapeStiffness_;
+    const float k = omega * omega, c = 2.0f * std::max(0.0f, shapeDamping_) * omega;
+    const Transform& t = transform();
+    for (const ReferencePoint& p : points_) {
+        Rigidbody* rb = p.body.get();
+        if (!rb || rb->isKinematic()) continue;
+        const glm::vec3 at = rb->position();
+        glm::vec3 target = t.TransformPoint(p.restPosition);
+        target.z = at.z;
+        glm::vec3 offset = target - at;
+        glm::vec3 closing = centre->GetPointVelocity(target) - rb->velocity();
+        offset.z = closing.z = 0.0f;
+        const glm::vec3 force = rb->mass() * (k * offset + c * closing);
+        rb->AddForce(force);
+        rb->SetAngularVelocity(centre->angularVelocity());
+        if (!centre->isKinematic()) centre->AddForceAtPosition(-force, target);
+    }
+}
+
 void SoftBody::Build() {
     if (built_) return;
     Rigidbody* centre = gameObject().GetComponent<Rigidbody>();
@@ -81,8 +103,10 @@ void SoftBody::Build() {
         rb->SetUseGravity(centre->useGravity());
         rb->SetCollisionDetection(centre->collisionDetection());
         // A sub-body that spun on its own would let the ring slide along on
-        // little wheels: friction has to turn the ring as a whole.
-        rb->SetFreezeRotation(true);
+        // little wheels: friction has to turn the ring as a whole. Held in
+        // shape, each sub-body turns with the centre instead (FixedUpdate), so
+        // that the one on the ground rolls with the ball instead of dragging.
+        rb->SetFreezeRotation(shapeStiffness_ <= 0.0f);
         rb->SetCollisionGroup(group_);
         rb->SetKinematic(ringKinematic_);
         auto* c = o->AddComponent<CircleCollider>();

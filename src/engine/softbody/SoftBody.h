@@ -29,6 +29,14 @@ struct Collision;
 // collides with another. With `kinematicCentre` the centre is held still from
 // Start (SetKinematic(true, true)).
 //
+// Springs keep distances only: a hard landing can fold a sub-body through the
+// centre to the far side, where every spring is at rest again and the ball
+// stays crumpled. With `shapeStiffness` (Hz, 0 for none) each fixed step also
+// pulls every sub-body towards its rest place in the centre's frame, with
+// `shapeDamping` as the damping ratio, and pushes the centre back at that
+// place: the ball keeps its round shape, and the ring and the centre roll
+// together.
+//
 // Destroying the component takes the ring, its joints and its listeners away
 // at once; the centre stays, as a plain body. Disabling it keeps the ring but
 // stops its reports.
@@ -45,6 +53,8 @@ public:
         f("ringStiffness", &SoftBody::ringStiffness_);
         f("ringDamping", &SoftBody::ringDamping_);
         f("kinematicCentre", &SoftBody::kinematicCentre_);
+        f("shapeStiffness", &SoftBody::shapeStiffness_);
+        f("shapeDamping", &SoftBody::shapeDamping_);
     }
 
     static constexpr int kMinSubBodies = 3;
@@ -100,7 +110,14 @@ public:
     // Either kind, by the token its Add gave.
     void RemoveListener(int token);
 
+    float shapeStiffness() const { return shapeStiffness_; }
+    void SetShape(float hertz, float dampingRatio) {
+        shapeStiffness_ = hertz;
+        shapeDamping_ = dampingRatio;
+    }
+
     void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -128,6 +145,8 @@ private:
     float ringStiffness_ = 15.0f;
     float ringDamping_ = 0.5f;
     bool kinematicCentre_ = false;
+    float shapeStiffness_ = 0.0f;
+    float shapeDamping_ = 0.5f;
 
     bool built_ = false;
     bool ringKinematic_ = false;

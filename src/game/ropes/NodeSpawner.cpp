@@ -1,5 +1,7 @@
 #include "ropes/NodeSpawner.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/HingeJoint.h"
@@ -102,9 +104,14 @@ engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineR
             if (Balloon* balloon = ConnectNodes(*node, *point)) m_Balloons.emplace_back(balloon);
         }
         if (i > 0 && glm::distance(projected.position, p) < SELF_HINGE_DISTANCE) {
-            const auto k = static_cast<size_t>(projected.percent * static_cast<double>(nodes.size()));
-            if (k < nodes.size())
-                if (engine::GameObject* other = nodes[k].get()) ConnectNodes(*node, *other);
+            // The spline holds nodes 0 to i-1, each segment between two of them
+            // an equal share of its percent range: the crossed node is the one
+            // nearest the projected point. (Scaling by the whole chain's node
+            // count instead would pick a node further on, away from the
+            // crossing, and tie the two with a rigid strut.)
+            const auto k = static_cast<size_t>(std::lround(projected.percent * static_cast<double>(i - 1)));
+            engine::GameObject* other = k < i ? nodes[k].get() : nullptr;
+            if (other && !AreHinged(*node, *other)) ConnectNodes(*node, *other);
         }
         spline->SetPoint(static_cast<int>(i), ChainPoint(p, m_SplinePointSize), engine::Spline::Space::World);
         spline->Rebuild();
@@ -123,6 +130,16 @@ engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineR
     spline->Rebuild();
     for (auto& balloon : m_Balloons)
         if (Balloon* b = balloon.get()) b->MoveUp();
+}
+
+bool NodeSpawner::AreHinged(const engine::GameObject& a, const engine::GameObject& b) {
+    auto joins = [](const engine::GameObject& from, const engine::GameObject& to) {
+        const engine::Rigidbody* body = to.GetComponent<engine::Rigidbody>();
+        for (const engine::HingeJoint* hinge : from.GetComponents<engine::HingeJoint>())
+            if (body && hinge->connectedBody() == body) return true;
+        return false;
+    };
+    return joins(a, b) || joins(b, a);
 }
 
 Balloon* NodeSpawner::ConnectNodes(engine::GameObject& node1, engine::GameObject& node2) {

@@ -59,6 +59,9 @@ private:
     engine::Routine EnableKinematic(engine::Ref<engine::Spline> spline, std::vector<engine::ObjectRef> nodes,
                                     engine::ObjectRef softBody);
     Balloon* ConnectNodes(engine::GameObject& node1, engine::GameObject& node2);
+    // Whether one of the two nodes already has a hinge to the other (the link
+    // along the chain, or the ring's closing link).
+    static bool AreHinged(const engine::GameObject& a, const engine::GameObject& b);
     Balloon* ConnectNodes(engine::GameObject& node1, AttatchPoint& attatchPoint);
 
     std::vector<engine::Ref<AttatchPoint>> m_ListOfAttatchPoints;

@@ -249,3 +249,73 @@ TEST(SoftBody, WithoutACentralBodyItSaysSoAndBuildsNothing) {
     ASSERT_EQ(s.Messages(engine::LogLevel::Error).size(), 1u);
     EXPECT_NE(s.Messages(engine::LogLevel::Error)[0].find("Lump"), std::string::npos);
 }
+
+namespace {
+// A ball made like the game's heads: a centre of 0.44 inside a ring of 12
+// sub-bodies of 0.125 at 0.375, soft spokes and rim, held in shape or not.
+SoftBody* HeadLikeBall(PhysicsScene& s, glm::vec3 position, float shapeHertz) {
+    RegisterOnce();
+    engine::GameObject* o = s.Ball("Head", position, 0.44f);
+    o->GetComponent<engine::CircleCollider>()->SetFriction(0.6f);
+    auto* soft = o->AddComponent<SoftBody>();
+    soft->SetRadius(0.375f);
+    soft->SetSubBodyRadius(0.125f);
+    soft->SetSpring(4.0f, 0.5f);
+    soft->SetRingSpring(6.0f, 0.5f);
+    soft->SetShape(shapeHertz, 0.5f);
+    return soft;
+}
+
+// The largest distance of a sub-body from its rest place in the centre's frame.
+float WorstShapeError(const SoftBody& soft) {
+    float worst = 0.0f;
+    for (const auto& p : soft.referencePoints())
+        worst = std::max(worst, glm::length(glm::vec2(p.object->transform().position() -
+                                                      soft.transform().TransformPoint(p.restPosition))));
+    return worst;
+}
+}  // namespace
+
+TEST(SoftBody, HeldInShapeAHardLandingLeavesItRound) {
+    // Springs alone keep distances: a sub-body thrown through the centre on a
+    // hard landing finds every spring at rest on the far side, and the ball
+    // stays folded flat.
+    for (const float height : {3.0f, 6.0f, 10.0f}) {
+        SCOPED_TRACE("dropped from " + std::to_string(height));
+        PhysicsScene s;
+        Floor(s);
+        SoftBody* soft = HeadLikeBall(s, {0.0f, height, 0.0f}, 3.0f);
+        s.Steps(1);
+        ASSERT_EQ(soft->referencePoints().size(), 12u);
+        float worstInFlight = 0.0f;
+        for (int i = 0; i < 250; ++i) {
+            s.Steps(1);
+            worstInFlight = std::max(worstInFlight, WorstShapeError(*soft));
+        }
+        EXPECT_GT(worstInFlight, 0.05f) << "it still gives on landing";
+        EXPECT_LT(WorstShapeError(*soft), 0.08f) << "every sub-body back near its place";
+        EXPECT_GT(HeightOverWidth(*soft), 0.8f);
+    }
+}
+
+TEST(SoftBody, HeldInShapeItRollsFromRestDownAGentleSlope) {
+    PhysicsScene s;
+    engine::GameObject* slope = s.Object("Slope", {0.0f, 0.0f, 0.0f});
+    slope->transform().SetLocalEulerAngles({0.0f, 0.0f, -8.0f});
+    slope->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 1.0f});
+    // Resting on the slope's top face, held still until it has settled.
+    const glm::vec2 down(std::cos(glm::radians(-8.0f)), std::sin(glm::radians(-8.0f)));
+    const glm::vec2 up(-down.y, down.x);
+    const glm::vec2 start = -4.0f * down + 1.0f * up;
+    SoftBody* soft = HeadLikeBall(s, {start, 0.0f}, 3.0f);
+    s.Steps(1);
+    soft->SetKinematic(true, true);
+    s.Steps(50);
+    soft->SetKinematic(false, false);
+    auto* centre = soft->gameObject().GetComponent<Rigidbody>();
+    const glm::vec2 from(centre->position());
+    s.Steps(150);  // 3 s
+    const float travelled = glm::dot(glm::vec2(centre->position()) - from, down);
+    EXPECT_GT(travelled, 2.4f) << "it rolls nearly as a hoop does (3 units), not dragging on a flat spot";
+    EXPECT_LT(centre->angularVelocity(), -30.0f) << "the centre turns with the ring (clockwise, rolling right)";
+}

@@ -1,20 +1,73 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "GameWorld.h"
 #include "engine/core/Assets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/spline/Spline.h"
+#include "engine/spline/TubeGenerator.h"
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
+#include "props/AttatchPoint.h"
+#include "props/Balloon.h"
+#include "props/SoftBodyPlayer.h"
 #include "ropes/NodeSpawner.h"
 
 namespace {
+
+// Ends a stroke the way the drawing board does: from inside a frame, in the
+// finger-up handling before the frame's timed routines run.
+struct StrokeEnder : engine::Component {
+    NodeSpawner* spawner = nullptr;
+    engine::Spline* path = nullptr;
+    bool armed = false;
+    engine::GameObject* chain = nullptr;
+    void Update() override {
+        if (!armed) return;
+        armed = false;
+        chain = spawner->Spawn(*path);
+    }
+};
+
+std::vector<engine::GameObject*> Nodes(engine::GameObject* chain) {
+    std::vector<engine::GameObject*> out;
+    for (engine::Transform* t : chain->transform().children()) out.push_back(&t->gameObject());
+    return out;
+}
+
+// The hinge joints a node carries beyond its own link along the chain.
+std::vector<engine::HingeJoint*> Hinges(engine::GameObject* node) { return node->GetComponents<engine::HingeJoint>(); }
+
+bool HingedTo(engine::GameObject* node, engine::Rigidbody* body) {
+    for (auto* h : Hinges(node))
+        if (h->connectedBody() == body) return true;
+    return false;
+}
+
+// Points along an arc of a circle, from angle 0 to `sweep` radians.
+std::vector<glm::vec3> Arc(glm::vec3 centre, float radius, float sweep, int count) {
+    std::vector<glm::vec3> out;
+    for (int i = 0; i < count; ++i) {
+        const float a = sweep * static_cast<float>(i) / static_cast<float>(count - 1);
+        out.push_back(centre + radius * glm::vec3(std::cos(a), std::sin(a), 0.0f));
+    }
+    return out;
+}
+
 struct NodeSpawnerTest : ::testing::Test {
     GameWorld w;
     NodeSpawner* spawner = nullptr;
     engine::Spline* path = nullptr;
+    StrokeEnder* ender = nullptr;
+    bool begun = false;
+    static constexpr double kFrame = 0.02;  // one physics step a frame
+
     void SetUp() override {
         w.rt->CreateObject("EventManager")->AddComponent<Velmo::Tech::EventManager>();
         w.rt->CreateObject("EventDelegateManager")->AddComponent<EventDelegateManager>();
@@ -24,9 +77,22 @@ struct NodeSpawnerTest : ::testing::Test {
         spawner->m_Node = engine::Assets::LoadTemplate("ChainNode");
         go->SetActive(true);
         path = w.rt->CreateObject("Path")->AddComponent<engine::Spline>();
-        w.rt->Frame(0.02);
+        ender = w.rt->CreateObject("Board")->AddComponent<StrokeEnder>();
+        ender->spawner = spawner;
+        ender->path = path;
     }
+    // The spawner's first frame, where it collects the scene's attach points.
+    void Begin() {
+        if (begun) return;
+        begun = true;
+        w.rt->Frame(kFrame);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) w.rt->Frame(kFrame);
+    }
+    // Draws a stroke through `points` and ends it in the next frame; returns its chain.
     engine::GameObject* Draw(std::vector<glm::vec3> points) {
+        Begin();
         std::vector<engine::SplinePoint> sp;
         for (auto p : points) {
             engine::SplinePoint x;
@@ -36,9 +102,41 @@ struct NodeSpawnerTest : ::testing::Test {
         path->SetType(engine::Spline::Type::BSpline);
         path->SetPoints(sp);
         path->Rebuild();
-        return spawner->Spawn(*path);
+        ender->armed = true;
+        w.rt->Frame(kFrame);
+        return ender->chain;
+    }
+    // A horizontal stroke of `length` starting at `start`.
+    engine::GameObject* DrawStraight(glm::vec3 start, float length) {
+        return Draw({start, start + glm::vec3(length / 2, 0, 0), start + glm::vec3(length, 0, 0)});
+    }
+    // A kinematic anchor carrying an attach point.
+    AttatchPoint* MakeAnchor(glm::vec3 at) {
+        auto* go = w.rt->CreateObject("Anchor");
+        go->SetTag("AttatchPoint");
+        go->transform().SetPosition(at);
+        auto* rb = go->AddComponent<engine::Rigidbody>();
+        rb->SetKinematic(true);
+        auto* point = go->AddComponent<AttatchPoint>();
+        point->RB = rb;
+        return point;
+    }
+    // A kinematic balloon whose attach point hangs one unit under it.
+    Balloon* MakeBalloon(glm::vec3 attachAt) {
+        auto* go = w.rt->CreateObject("Balloon");
+        go->transform().SetPosition(attachAt + glm::vec3(0, 1, 0));
+        auto* rb = go->AddComponent<engine::Rigidbody>();
+        rb->SetMass(1.0f);
+        rb->SetKinematic(true);
+        auto* balloon = go->AddComponent<Balloon>();
+        auto* point = w.rt->CreateObject("AttachPoint", &go->transform());
+        point->SetTag("AttatchPoint");
+        point->transform().SetPosition(attachAt);
+        point->AddComponent<AttatchPoint>();
+        return balloon;
     }
 };
+
 }  // namespace
 
 TEST_F(NodeSpawnerTest, AChainLaidOnAFloorRestsOnIt) {
@@ -54,4 +152,312 @@ TEST_F(NodeSpawnerTest, AChainLaidOnAFloorRestsOnIt) {
         EXPECT_GT(node->position().y, 0.5f) << "fell through the floor";
         EXPECT_EQ(node->gameObject().layer(), 25);
     }
+}
+
+// The walk lays nodes a spawn distance apart from the start of the stroke and
+// stops at the first node past 95 % of it, or where a step reaches its end.
+TEST_F(NodeSpawnerTest, TheWalkLaysNodesAlongTheStrokeAndStopsAtItsEnd) {
+    struct Case {
+        const char* name;
+        float length;
+        float spacing;
+        size_t nodes;
+        float lastAlong;  // distance of the last node from the start
+    };
+    const Case cases[] = {
+        // 7 of 7.5 is 93 %: the next step reaches the end and places nothing there.
+        {"stepReachingTheEndPlacesNoNode", 7.5f, 1.0f, 8, 7.0f},
+        // 7 of 7.2 is 97 %: the walk stops there.
+        {"nodePast95PercentIsTheLast", 7.2f, 1.0f, 8, 7.0f},
+        // Steps at 94 % then 96 %: the 96 % node ends the chain with 2 spacings of path left over.
+        {"stopsAt96PercentWithPathLeft", 5.0f, 0.1f, 49, 4.8f},
+        {"halfUnitSpacing", 3.3f, 0.5f, 7, 3.0f},
+        // Shorter than one spacing: a single node at the start.
+        {"shorterThanOneSpacing", 0.6f, 1.0f, 1, 0.0f},
+    };
+    float y = 2.0f;
+    std::vector<std::vector<engine::GameObject*>> chains;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spawner->m_SpawnDistance = c.spacing;
+        const glm::vec3 start(-3.0f, y += 3.0f, 0.0f);
+        auto nodes = Nodes(DrawStraight(start, c.length));
+        ASSERT_EQ(nodes.size(), c.nodes);
+        EXPECT_NEAR(glm::distance(nodes.front()->transform().position(), start), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(nodes.back()->transform().position(), start), c.lastAlong, 1e-3f);
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            const glm::vec3 a = nodes[i - 1]->transform().position(), b = nodes[i]->transform().position();
+            EXPECT_NEAR(glm::distance(a, b), c.spacing, 1e-3f) << "between nodes " << i - 1 << " and " << i;
+            EXPECT_NEAR(b.y, start.y, 1e-3f);
+        }
+        chains.push_back(nodes);
+    }
+    // Live, each node is linked to the next along the chain and to nothing
+    // else, however close the nodes stand.
+    Frames(1);
+    for (size_t c = 0; c < chains.size(); ++c) {
+        SCOPED_TRACE(cases[c].name);
+        const auto& nodes = chains[c];
+        for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+            auto hinges = Hinges(nodes[i]);
+            ASSERT_EQ(hinges.size(), 1u) << "node " << i;
+            EXPECT_EQ(hinges[0]->connectedBody(), nodes[i + 1]->GetComponent<engine::Rigidbody>()) << "node " << i;
+        }
+    }
+}
+
+// A stroke that ends within one unit of its start closes into a ring; any
+// other keeps an open end without a hinge. A single node keeps its hinge,
+// which holds it to the world.
+TEST_F(NodeSpawnerTest, AStrokeBackToItsStartClosesIntoARing) {
+    enum class End { Ring, Open, SingleNode };
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> points;
+        End end;
+    };
+    const float pi = 3.14159265f;
+    const Case cases[] = {
+        {"circleBackToItsStart", Arc({0, 10, 0}, 2.5f, 2 * pi - 0.15f, 24), End::Ring},
+        {"horseshoe", Arc({0, 20, 0}, 2.5f, 2 * pi - 1.2f, 24), End::Open},
+        {"straightLine", {{-3, 30, 0}, {0, 30, 0}, {3, 30, 0}}, End::Open},
+        {"dot", {{0, 40, 0}, {0.2f, 40, 0}, {0.4f, 40, 0}}, End::SingleNode},
+    };
+    std::vector<engine::GameObject*> chains;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chains.push_back(Draw(c.points));
+        auto nodes = Nodes(chains.back());
+        ASSERT_FALSE(nodes.empty());
+        engine::GameObject* first = nodes.front();
+        engine::GameObject* last = nodes.back();
+        const float gap = glm::distance(first->transform().position(), last->transform().position());
+        switch (c.end) {
+        case End::Ring:
+            ASSERT_GT(nodes.size(), 2u);
+            EXPECT_LT(gap, 1.0f);
+            ASSERT_EQ(Hinges(last).size(), 1u);
+            EXPECT_EQ(Hinges(last)[0]->connectedBody(), first->GetComponent<engine::Rigidbody>());
+            break;
+        case End::Open:
+            ASSERT_GT(nodes.size(), 2u);
+            EXPECT_GE(gap, 1.0f);
+            EXPECT_TRUE(Hinges(last).empty()) << "the free end keeps a hinge";
+            break;
+        case End::SingleNode:
+            ASSERT_EQ(nodes.size(), 1u);
+            ASSERT_EQ(Hinges(last).size(), 1u);
+            EXPECT_EQ(Hinges(last)[0]->connectedBody(), nullptr);
+            break;
+        }
+    }
+    // Live and falling: the ring's ends stay joined, the single node stays pinned where it was drawn.
+    w.Run(1.0, 0.02f);
+    auto ring = Nodes(chains[0]);
+    EXPECT_LT(ring.front()->transform().position().y, 9.0f) << "the ring did not fall";
+    EXPECT_TRUE(Hinges(ring.back())[0]->isJoined());
+    auto dot = Nodes(chains[3]);
+    EXPECT_NEAR(dot[0]->transform().position().y, 40.0f, 0.05f) << "a single node is held to the world";
+}
+
+// A node that passes within one unit of an attach point is hinged to the
+// point's body when the chain goes live, and stays held there; attach points
+// made after the spawner's first frame are not seen.
+TEST_F(NodeSpawnerTest, ANodeNearAnAttachPointIsHingedToIt) {
+    struct Case {
+        const char* name;
+        glm::vec3 anchorFromStart;  // where the attach point is, from the stroke's start
+        bool madeLate;
+        int hingedNode;  // -1: none
+    };
+    const Case cases[] = {
+        {"startNearAnchor", {-0.6f, 0, 0}, false, 0},
+        {"middleNearAnchor", {3.0f, 0.7f, 0}, false, 3},
+        {"endNearAnchor", {6.0f, -0.9f, 0}, false, 6},
+        {"anchorOneUnitAndMoreAway", {-1.05f, 0, 0}, false, -1},
+        {"anchorMadeAfterTheSpawnerStarted", {-0.6f, 0, 0}, true, -1},
+    };
+    auto startOf = [](size_t i) { return glm::vec3(20.0f * static_cast<float>(i), 5.0f, 0.0f); };
+    std::vector<AttatchPoint*> anchors;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        anchors.push_back(cases[i].madeLate ? nullptr : MakeAnchor(startOf(i) + cases[i].anchorFromStart));
+    Begin();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].madeLate) anchors[i] = MakeAnchor(startOf(i) + cases[i].anchorFromStart);
+
+    std::vector<std::vector<engine::GameObject*>> chains;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        chains.push_back(Nodes(DrawStraight(startOf(i), 6.5f)));
+        ASSERT_EQ(chains.back().size(), 7u);
+        // Not before the chain goes live.
+        for (auto* node : chains.back()) EXPECT_FALSE(HingedTo(node, anchors[i]->RB.get()));
+    }
+    Frames(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (size_t n = 0; n < chains[i].size(); ++n)
+            EXPECT_EQ(HingedTo(chains[i][n], anchors[i]->RB.get()), static_cast<int>(n) == cases[i].hingedNode)
+                << "node " << n;
+    }
+    w.Run(2.0, 0.02f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& nodes = chains[i];
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            const glm::vec3 drawnAt = startOf(i) + glm::vec3(static_cast<float>(n), 0, 0);
+            const float moved = glm::distance(nodes[n]->transform().position(), drawnAt);
+            if (static_cast<int>(n) == cases[i].hingedNode) {
+                EXPECT_LT(moved, 0.1f) << "the hinged node was not held";
+            } else if (cases[i].hingedNode < 0) {
+                EXPECT_GT(moved, 3.0f) << "node " << n << " did not fall";
+            }
+        }
+    }
+}
+
+// A stroke through the attach point of a balloon is tied to the balloon's own
+// body, and the balloon starts to lift when the chain goes live.
+TEST_F(NodeSpawnerTest, AStrokeThroughABalloonsAttachPointTiesToTheBalloonAndLiftsIt) {
+    const glm::vec3 start(0, 5, 0);
+    Balloon* balloon = MakeBalloon(start + glm::vec3(3.0f, 0.5f, 0));
+    auto* balloonBody = balloon->gameObject().GetComponent<engine::Rigidbody>();
+    const float balloonY = balloon->transform().position().y;
+    auto nodes = Nodes(DrawStraight(start, 6.5f));
+    ASSERT_EQ(nodes.size(), 7u);
+    EXPECT_TRUE(balloonBody->isKinematic());
+    EXPECT_EQ(spawner->balloonCount(), 0u);
+
+    Frames(1);
+    for (size_t n = 0; n < nodes.size(); ++n) EXPECT_EQ(HingedTo(nodes[n], balloonBody), n == 3) << "node " << n;
+    EXPECT_FALSE(balloonBody->isKinematic()) << "the balloon was not set lifting";
+    EXPECT_EQ(spawner->balloonCount(), 1u);
+
+    w.Run(1.0, 0.02f);
+    EXPECT_GT(balloon->transform().position().y, balloonY + 1.0f);
+    EXPECT_GT(nodes[3]->transform().position().y, start.y + 1.0f) << "the chain was not carried up";
+}
+
+// Where the stroke comes back within half a unit of an earlier part of
+// itself, the later node is hinged to the earlier part it crosses.
+TEST_F(NodeSpawnerTest, AStrokeCrossingItselfIsHingedAtTheCrossing) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> points;
+        bool crosses;
+    };
+    const Case cases[] = {
+        // Right along y = 5, up, back left and down through the first leg at x = 2.
+        {"loopThroughItsFirstLeg", {{-2, 5, 0}, {4, 5, 0}, {4, 8, 0}, {2, 8, 0}, {2, 2, 0}}, true},
+        {"zigzagThatNeverComesBack", {{20, 5, 0}, {24, 8, 0}, {28, 5, 0}, {32, 8, 0}}, false},
+    };
+    std::vector<std::vector<engine::GameObject*>> chains;
+    for (const Case& c : cases) chains.push_back(Nodes(Draw(c.points)));
+    Frames(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& nodes = chains[i];
+        int crossings = 0;
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            for (engine::HingeJoint* h : Hinges(nodes[n])) {
+                engine::Rigidbody* other = h->connectedBody();
+                // The link along the chain (and the ring) aside.
+                if (n + 1 < nodes.size() && other == nodes[n + 1]->GetComponent<engine::Rigidbody>()) continue;
+                ++crossings;
+                ASSERT_NE(other, nullptr) << "node " << n << " hinged to the world";
+                EXPECT_LT(glm::distance(other->gameObject().transform().position(), nodes[n]->transform().position()),
+                          1.0f)
+                    << "node " << n << " is hinged to a node away from the crossing";
+                EXPECT_EQ(other->gameObject().parent(), nodes[n]->parent()) << "hinged outside its chain";
+            }
+        }
+        if (cases[i].crosses)
+            EXPECT_GE(crossings, 1);
+        else
+            EXPECT_EQ(crossings, 0);
+    }
+}
+
+// The first chain of a scene is on layer 25, the second on 26, every later one on 27.
+TEST_F(NodeSpawnerTest, SuccessiveChainsTakeLayers25Then26Then27) {
+    const int expected[] = {25, 26, 27, 27, 27};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        auto nodes = Nodes(DrawStraight({-3.0f, 5.0f + 3.0f * static_cast<float>(i), 0}, 4.5f));
+        ASSERT_FALSE(nodes.empty());
+        for (auto* node : nodes) EXPECT_EQ(node->layer(), expected[i]);
+    }
+    EXPECT_EQ(spawner->currentLayer, 27);
+}
+
+// The nodes exist as soon as the stroke ends, held still and undrawn; the
+// next frame makes them live: dynamic, followed by the spline and drawn as a tube.
+TEST_F(NodeSpawnerTest, TheChainGoesLiveOneFrameAfterTheStrokeEnds) {
+    spawner->m_SplinePointSize = 0.6f;
+    spawner->m_Material = "Chain";
+    const glm::vec3 start(-3, 5, 0);
+    engine::GameObject* chain = DrawStraight(start, 4.5f);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->name(), "SoftBody");
+    EXPECT_EQ(chain->parent(), nullptr);
+    auto nodes = Nodes(chain);
+    ASSERT_EQ(nodes.size(), 5u);
+    auto* spline = chain->GetComponent<engine::Spline>();
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->type(), engine::Spline::Type::BSpline);
+
+    // The frame the stroke ended in.
+    EXPECT_EQ(spline->pointCount(), 0);
+    EXPECT_EQ(chain->GetComponent<SoftBodyPlayer>(), nullptr);
+    EXPECT_EQ(chain->GetComponent<engine::TubeGenerator>(), nullptr);
+    for (auto* node : nodes) EXPECT_TRUE(node->GetComponent<engine::Rigidbody>()->isKinematic());
+    EXPECT_TRUE(spawner->nodeBodies().empty());
+
+    // The next frame: its physics step still sees the chain held; then it goes live.
+    Frames(1);
+    ASSERT_EQ(spline->pointCount(), static_cast<int>(nodes.size()));
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(nodes[n]->GetComponent<engine::Rigidbody>()->isKinematic());
+        const glm::vec3 drawnAt = start + glm::vec3(static_cast<float>(n), 0, 0);
+        EXPECT_NEAR(glm::distance(nodes[n]->transform().position(), drawnAt), 0.0f, 1e-4f) << "moved while held";
+        const engine::SplinePoint p = spline->GetPoint(static_cast<int>(n), engine::Spline::Space::World);
+        EXPECT_NEAR(glm::distance(p.position, drawnAt), 0.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(p.size, 0.6f);
+        EXPECT_EQ(p.normal, glm::vec3(0, 0, 1));
+    }
+    EXPECT_EQ(spawner->nodeBodies().size(), nodes.size());
+    ASSERT_NE(chain->GetComponent<SoftBodyPlayer>(), nullptr);
+    auto* tube = chain->GetComponent<engine::TubeGenerator>();
+    ASSERT_NE(tube, nullptr);
+    EXPECT_EQ(tube->cap, engine::TubeGenerator::Cap::Round);
+    auto* renderer = chain->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->sharedMaterial(), engine::Materials::Get("Chain"));
+
+    // From then on it falls, and each physics step puts the spline on the nodes as they are before the step.
+    Frames(10);
+    const glm::vec3 before = nodes[0]->transform().position();
+    Frames(1);
+    EXPECT_LT(before.y, start.y - 0.05f);
+    EXPECT_NEAR(glm::distance(spline->GetPoint(0, engine::Spline::Space::World).position, before), 0.0f, 1e-4f);
+}
+
+// Play starting makes every node of every chain dynamic again and lifts every
+// balloon tied so far, even where something held them since.
+TEST_F(NodeSpawnerTest, GameStartFreesEveryNodeAndLiftsEveryTiedBalloon) {
+    Balloon* balloon = MakeBalloon({0.0f, 5.5f, 0});
+    auto* balloonBody = balloon->gameObject().GetComponent<engine::Rigidbody>();
+    auto first = Nodes(DrawStraight({0, 5, 0}, 3.5f));
+    auto second = Nodes(DrawStraight({0, 12, 0}, 3.5f));
+    Frames(1);
+    ASSERT_EQ(spawner->nodeBodies().size(), first.size() + second.size());
+    ASSERT_EQ(spawner->balloonCount(), 1u);
+    for (auto& rb : spawner->nodeBodies()) rb->SetKinematic(true);
+    balloonBody->SetKinematic(true);
+
+    Velmo::Tech::EventManager::TriggerEvent(Velmo::Settings::Events::OnGameStart, std::any{});
+    for (auto* node : first) EXPECT_FALSE(node->GetComponent<engine::Rigidbody>()->isKinematic());
+    for (auto* node : second) EXPECT_FALSE(node->GetComponent<engine::Rigidbody>()->isKinematic());
+    EXPECT_FALSE(balloonBody->isKinematic());
 }
