@@ -28,6 +28,7 @@ public:
     static constexpr float SELF_HINGE_DISTANCE = 0.5f;
     // Tube radius per unit of spline point size.
     static constexpr float TUBE_RADIUS_PER_SIZE = 0.45f;
+    static constexpr int CHAIN_SAMPLES_PER_NODE = 4;
 
     engine::TemplateRef m_Node;
     float m_SpawnDistance = 1.0f;
