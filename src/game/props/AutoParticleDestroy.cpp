@@ -1,18 +1,22 @@
 #include "props/AutoParticleDestroy.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
 
-void AutoParticleDestroy::LateUpdate() {
-    auto* system = gameObject().GetComponent<engine::ParticleSystem>();
-    if (!system) {
-        runtime().Destroy(&gameObject());
-        return;
-    }
-    // Effects are started just after they are made: wait until this one has played.
-    if (system->isPlaying()) {
-        seenPlaying_ = true;
-        return;
-    }
-    if (seenPlaying_) runtime().Destroy(&gameObject());
+void AutoParticleDestroy::Start() {
+    _particleEffect = gameObject().GetComponent<engine::ParticleSystem>();
+    if (DestroyDelay != 0.0f) _startTime = engine::Time::time();
+}
+
+void AutoParticleDestroy::Update() {
+    if (DestroyDelay != 0.0f && engine::Time::time() - _startTime > DestroyDelay) DestroyParticleEffect();
+    const engine::ParticleSystem* effect = _particleEffect.get();
+    if (!effect || !effect->isPlaying()) DestroyParticleEffect();
+}
+
+void AutoParticleDestroy::DestroyParticleEffect() {
+    if (engine::GameObject* parent = gameObject().parent(); parent && DestroyParent) runtime().Destroy(parent);
+    runtime().Destroy(&gameObject());
 }

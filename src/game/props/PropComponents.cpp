@@ -5,6 +5,10 @@
 #include "props/SoftBodyPlayer.h"
 #include "props/VelmoJelly.h"
 #include "props/AutoParticleDestroy.h"
+#include "props/MoveOnPath.h"
+#include "props/NonKinematicAfterTouch.h"
+#include "props/PropAntiGravity.h"
+#include "props/Pulse.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 // Types that the fields refer to, complete for their readers.
@@ -19,4 +23,8 @@ void RegisterPropComponents() {
     r.Register<SoftBodyPlayer>("SoftBodyPlayer");
     r.Register<VelmoJelly>("VelmoJelly");
     r.Register<AutoParticleDestroy>("AutoParticleDestroy");
+    r.Register<PropAntiGravity>("PropAntiGravity");
+    r.Register<NonKinematicAfterTouch>("NonKinematicAfterTouch");
+    r.Register<MoveOnPath>("MoveOnPath");
+    r.Register<Pulse>("Pulse");
 }

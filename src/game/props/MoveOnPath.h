@@ -1,0 +1,61 @@
+#pragma once
+#include <array>
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Serial.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenHandle.h"
+
+template <>
+struct engine::EnumTraits<engine::Ease> {
+    static constexpr std::array<std::string_view, 19> names{
+        "Linear",    "InQuad",    "OutQuad",      "InOutQuad", "InCubic",    "OutCubic",    "InOutCubic",
+        "InSine",    "OutSine",   "InOutSine",    "InBack",    "OutBack",    "InOutBack",   "InElastic",
+        "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce",
+    };
+};
+
+// Moves a prop (or `target`) through its way points, given in the local
+// space of the target's parent, in straight segments from where it stands.
+// While any finger is down the move slows to a fifth of its speed; each
+// finger lift restores full speed.
+class MoveOnPath : public engine::Component {
+public:
+    static constexpr float SLOW_TIME_SCALE = 0.2f;
+    static constexpr int LOOP_COUNT = 2000;
+
+    std::vector<glm::vec3> wayPoints;
+    engine::ObjectRef target;
+    float duration = 1.0f;
+    engine::Ease ease = engine::Ease::Linear;
+    bool loop = false;
+    engine::TweenHandle pathAnimation;
+
+    void Pause();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("wayPoints", &MoveOnPath::wayPoints);
+        f("target", &MoveOnPath::target);
+        f("duration", &MoveOnPath::duration);
+        f("ease", &MoveOnPath::ease);
+        f("loop", &MoveOnPath::loop);
+    }
+
+private:
+    // The local position at `share` (0 to 1) of the path's length.
+    glm::vec3 At(double share) const;
+
+    std::vector<glm::vec3> path_;
+    std::vector<double> lengths_;
+    int downToken_ = 0, upToken_ = 0;
+};
