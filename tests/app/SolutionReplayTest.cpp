@@ -33,6 +33,8 @@ std::vector<Solution> ShippedSolutions() {
     return out;
 }
 
+void PrintTo(const Solution& s, std::ostream* os) { *os << s.script.filename().string(); }
+
 class SolutionReplay : public ::testing::TestWithParam<Solution> {};
 }  // namespace
 
