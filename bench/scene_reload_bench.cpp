@@ -17,7 +17,11 @@ const char* kLevel = "levels/draw/level02.json";
 const std::vector<std::string> kFiles = {
     "scenes/draw/game.json",           "game_constant.json",           kLevel,
     "templates/BoyWithCap_Head.json",  "templates/BoyWithCap_Body.json", "templates/StaticPlatform1.json",
-    "templates/Barrier3Spike.json",
+    "templates/SoftbodyAttachPoint.json",
+    // The templates the game scene nests: the heads-up widgets, settings, hints and help.
+    "templates/Hud.json", "templates/HudLevelNumber.json", "templates/HudZoningBar.json", "templates/HudCoins.json",
+    "templates/HudLevelProgress.json", "templates/SettingsPanel.json", "templates/Onboarding.json",
+    "templates/OnboardingHand.json", "templates/HelpBlob.json",
 };
 
 std::string Slurp(const std::string& name) {
