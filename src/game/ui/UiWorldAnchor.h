@@ -7,8 +7,8 @@
 // Keeps an interface element over a point of the world: after each frame's
 // moves, the element's pivot goes to where the main camera sees m_Target,
 // moved by m_ScreenOffset reference pixels. The element is anchored to the
-// bottom left of its canvas for this. Without a target, a camera or a canvas
-// it stays where it is.
+// bottom left of its canvas for this, and kept whole inside the canvas.
+// Without a target, a camera or a canvas it stays where it is.
 class UiWorldAnchor : public engine::Component {
 public:
     engine::ObjectRef m_Target;
