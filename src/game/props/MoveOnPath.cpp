@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Fingers.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 
 void MoveOnPath::Awake() {
@@ -34,7 +35,19 @@ void MoveOnPath::Start() {
         lengths_[i] = lengths_[i - 1] + glm::length(glm::dvec3(path_[i]) - glm::dvec3(path_[i - 1]));
     engine::ObjectRef ref = target;
     pathAnimation = engine::Tween::To(0.0f, 1.0f, duration, [this, ref](float share) {
-        if (engine::GameObject* o = ref.get()) o->transform().SetLocalPosition(At(share));
+        engine::GameObject* o = ref.get();
+        if (!o) return;
+        const glm::vec3 local = At(share);
+        // A kinematic platform goes there in the next physics step, with the
+        // speed of the move, so that what rides on it is carried along instead
+        // of sliding off a platform that jumps from place to place.
+        engine::Rigidbody* rb = o->GetComponent<engine::Rigidbody>();
+        if (rb && rb->isKinematic() && rb->hasBody()) {
+            const engine::Transform* parent = o->transform().parent();
+            rb->MovePosition(parent ? parent->TransformPoint(local) : local);
+        } else {
+            o->transform().SetLocalPosition(local);
+        }
     });
     pathAnimation.SetEase(ease).SetTarget(target);
     if (loop) pathAnimation.SetLoops(LOOP_COUNT, engine::LoopType::Restart);

@@ -3,6 +3,8 @@
 #include "GameWorld.h"
 #include "engine/core/Template.h"
 #include "engine/input/Fingers.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "props/MoveOnPath.h"
 
 namespace {
@@ -146,4 +148,26 @@ TEST(MoveOnPathDataTest, WithoutATargetItMovesItsOwnObjectAsTheDataSays) {
     w.Run(0.6);
     EXPECT_NEAR(o->transform().localPosition().y, 5.0f, 1e-4);
     EXPECT_TRUE(w.Messages(engine::LogLevel::Error).empty());
+}
+
+TEST(MoveOnPathPlatform, AKinematicPlatformCarriesWhatRestsOnIt) {
+    // A platform sliding 4 units right in 2 s under a crate: moved by the
+    // physics step with the move's speed, it takes the crate along by friction.
+    GameWorld w;
+    engine::GameObject* platform = w.rt->CreateObject("Platform");
+    platform->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    platform->AddComponent<engine::BoxCollider>()->SetSize({3.0f, 0.4f, 1.0f});
+    auto* path = platform->AddComponent<MoveOnPath>();
+    path->wayPoints = {{4, 0, 0}};
+    path->duration = 2.0f;
+    path->ease = engine::Ease::InOutSine;
+    engine::GameObject* crate = w.rt->CreateObject("Crate");
+    crate->transform().SetPosition({0.0f, 0.45f, 0.0f});
+    crate->AddComponent<engine::Rigidbody>();
+    crate->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 1.0f});
+    const float crateStart = crate->transform().position().x;
+    w.Run(2.5);
+    EXPECT_NEAR(platform->transform().position().x, 4.0f, 0.05f) << "the platform got to its end";
+    EXPECT_GT(crate->transform().position().x - crateStart, 3.0f) << "the crate rode along (slipping a little as it starts)";
+    EXPECT_NEAR(crate->transform().position().y, 0.45f, 0.05f) << "still on top";
 }
