@@ -44,6 +44,20 @@ TEST_F(NonKinematicAfterTouchTest, ItHangsStillUntilPlayBeginsThenFallsAndLands)
     EXPECT_NEAR(stone->transform().position().y, 0.5f + 0.6f, 0.05f) << "resting on the floor";
 }
 
+TEST_F(NonKinematicAfterTouchTest, ARockWaitsForPlayToo) {
+    // A rock that rolled from the scene's start would put a level on a clock
+    // before the player has even looked at it.
+    engine::GameObject* rock = engine::Assets::LoadTemplate("Rock")->Instantiate(*w.rt, {3, 4, 0}, glm::quat(1, 0, 0, 0));
+    auto* body = rock->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    w.Run(1.0);
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_FLOAT_EQ(rock->transform().position().y, 4.0f);
+    EventManager::TriggerEvent(Events::OnGameStart, std::any{});
+    w.Run(2.0);
+    EXPECT_NEAR(rock->transform().position().y, 0.5f + 0.5f, 0.05f) << "fallen onto the floor";
+}
+
 TEST_F(NonKinematicAfterTouchTest, PlayBeginningBeforeItsFirstFrameStillWakesIt) {
     EventManager::TriggerEvent(Events::OnGameStart, 42);  // the payload plays no part
     EXPECT_FALSE(rb->isKinematic());

@@ -65,8 +65,11 @@ struct PropTemplatesTest : ::testing::Test {
             out.push_back(&root->transform().GetChild(i)->gameObject());
         return out;
     }
+    // A rock already in play (a level's rocks wait for the first finger lift).
     engine::GameObject* Rock(glm::vec3 at) {
-        return engine::Assets::LoadTemplate("Rock")->Instantiate(*w.rt, at, glm::quat(1, 0, 0, 0));
+        engine::GameObject* rock = engine::Assets::LoadTemplate("Rock")->Instantiate(*w.rt, at, glm::quat(1, 0, 0, 0));
+        rock->GetComponent<engine::Rigidbody>()->SetKinematic(false);
+        return rock;
     }
     std::vector<std::string> Complaints() const {
         std::vector<std::string> out;
