@@ -24,16 +24,23 @@ inline std::shared_ptr<const GameConstant> ShippedGameConstant() {
   return engine::Assets::Load<GameConstant>("game_constant.json");
 }
 
+// One entry of a level's prop list.
+inline LevelConfig::PropConfigV2 Prop(GameConstant::PropName kind, glm::vec3 at,
+                                      glm::vec3 scale = {1, 1, 1}) {
+  LevelConfig::PropConfigV2 p;
+  p.PropName = kind;
+  p.Position = at;
+  p.Scale = scale;
+  return p;
+}
+
 // A level with one BoyWithCap pair standing on a wide platform.
 inline std::shared_ptr<LevelConfig> SimpleLevel() {
   auto l = std::make_shared<LevelConfig>();
   l->headTransformConfig.position = {-2, 2.5f, 0};
   l->bodyTransformConfig.position = {3, 0.25f, 0};
-  LevelConfig::PropConfigV2 floor;
-  floor.PropName = GameConstant::PropName::StaticPlatform1;
-  floor.Position = {0, 0, 0};
-  floor.Scale = {12, 0.5f, 1};
-  l->propConfigV2s.push_back(floor);
+  l->propConfigV2s.push_back(
+      Prop(GameConstant::PropName::StaticPlatform1, {0, 0, 0}, {12, 0.5f, 1}));
   return l;
 }
 
@@ -60,6 +67,17 @@ inline void InstallLevelScene(GameWorld &w, LevelSceneConfig cfg) {
   w.rt->SetBuildList({"level"});
   w.rt->SetSceneFactory(
       [cfg](engine::Runtime &rt, int) { InstallLevelSceneObjects(rt, cfg); });
+}
+
+// Loads a level scene whose catalogue is `level` alone, with the shipped
+// constants; the level is built by the scene's first frame.
+inline void LoadOneLevelScene(GameWorld &w,
+                              std::shared_ptr<const LevelConfig> level) {
+  LevelSceneConfig cfg;
+  cfg.levels = {std::move(level)};
+  cfg.constant = ShippedGameConstant();
+  InstallLevelScene(w, cfg);
+  w.rt->LoadScene(0);
 }
 
 // A catalogue of n copies of the simple level.

@@ -18,11 +18,7 @@ struct PickupTest : ::testing::Test {
         auto level = SimpleLevel();
         level->headTransformConfig.position = {2.0f, 1.4f, 0.0f};
         level->bodyTransformConfig.position = {3.0f, 0.25f, 0.0f};
-        LevelSceneConfig cfg;
-        cfg.levels = {level};
-        cfg.constant = ShippedGameConstant();
-        InstallLevelScene(w, cfg);
-        w.rt->LoadScene(0);
+        LoadOneLevelScene(w, level);
         w.rt->Frame(0.02);
         head = w.rt->FindFirst<Head>();
         body = w.rt->FindFirst<HeadlessBody>();

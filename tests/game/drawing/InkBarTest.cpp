@@ -6,14 +6,10 @@
 
 TEST(InkBarTest, FillsClampAndTheStopIsStrictlyAboveFivePercent) {
     GameWorld w;
-    LevelSceneConfig cfg;
     auto level = SimpleLevel();
     level->inkLength = 10;
     level->starConfigs = {0.2f, 0.3f, 0.5f, 0.9f};
-    cfg.levels = {level};
-    cfg.constant = ShippedGameConstant();
-    InstallLevelScene(w, cfg);
-    w.rt->LoadScene(0);
+    LoadOneLevelScene(w, level);
     w.rt->Frame(0.02);
     auto* bar = w.rt->CreateObject("Bar");
     bar->SetActive(false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "LevelScene.h"
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
 #include "engine/core/Template.h"
@@ -40,14 +41,6 @@ struct LevelBuildTest : ::testing::Test {
             {PropName::Rock, Inline("Rock", R"({"tag": "Rock", "scale": [3, 3, 3]})")},
             {PropName::RopeHingePoint, Inline("Hook", R"({})")},
         };
-    }
-
-    static LevelConfig::PropConfigV2 Prop(PropName kind, glm::vec3 pos, glm::vec3 scale = {1, 1, 1}) {
-        LevelConfig::PropConfigV2 p;
-        p.PropName = kind;
-        p.Position = pos;
-        p.Scale = scale;
-        return p;
     }
 
     std::vector<std::string> Children() const {

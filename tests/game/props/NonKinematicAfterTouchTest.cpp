@@ -95,11 +95,7 @@ TEST(NonKinematicAfterTouchLevelTest, TheFirstFingerLiftOfALevelSetsTheStoneFall
     GameWorld w;
     w.rt->AddSystem(&input);
     auto level = SimpleLevel();
-    LevelConfig::PropConfigV2 stone;
-    stone.PropName = GameConstant::PropName::SphereStone;
-    stone.Position = {1, 4, 0};
-    stone.Scale = {1, 1, 1};
-    level->propConfigV2s.push_back(stone);
+    level->propConfigV2s.push_back(Prop(GameConstant::PropName::SphereStone, {1, 4, 0}));
     LevelSceneConfig cfg;
     cfg.levels = {level};
     cfg.constant = ShippedGameConstant();

@@ -33,16 +33,8 @@ struct PropAntiGravityTest : ::testing::Test {
     void SetUp() override {
         auto level = SimpleLevel();
         level->headTransformConfig.position = {-2.0f, 2.6f, 0.0f};
-        LevelConfig::PropConfigV2 bubble;
-        bubble.PropName = GameConstant::PropName::PropAntiGravity1;
-        bubble.Position = placed;
-        bubble.Scale = {1, 1, 1};
-        level->propConfigV2s.push_back(bubble);
-        LevelSceneConfig cfg;
-        cfg.levels = {level};
-        cfg.constant = ShippedGameConstant();
-        InstallLevelScene(w, cfg);
-        w.rt->LoadScene(0);
+        level->propConfigV2s.push_back(Prop(GameConstant::PropName::PropAntiGravity1, placed));
+        LoadOneLevelScene(w, level);
         w.rt->Frame(1.0 / 60.0);
         head = w.rt->FindFirst<Head>();
         prop = w.rt->FindFirst<PropAntiGravity>();
@@ -173,16 +165,8 @@ TEST(PropAntiGravityWinTest, TheBubbleCarriesTheHeadIntoItsBodysGoalAndBurstsAtT
     auto level = SimpleLevel();
     level->headTransformConfig.position = {-2.0f, 2.6f, 0.0f};
     level->bodyTransformConfig.position = {-0.8f, 6.0f, 0.0f};  // in the air, its goal zone over the bubble's way
-    LevelConfig::PropConfigV2 bubble;
-    bubble.PropName = GameConstant::PropName::PropAntiGravity1;
-    bubble.Position = {-2.0f, 1.0f, 0.0f};
-    bubble.Scale = {1, 1, 1};
-    level->propConfigV2s.push_back(bubble);
-    LevelSceneConfig cfg;
-    cfg.levels = {level};
-    cfg.constant = ShippedGameConstant();
-    InstallLevelScene(w, cfg);
-    w.rt->LoadScene(0);
+    level->propConfigV2s.push_back(Prop(GameConstant::PropName::PropAntiGravity1, {-2.0f, 1.0f, 0.0f}));
+    LoadOneLevelScene(w, level);
     w.rt->Frame(1.0 / 60.0);
     InstallBurstEffect(w);
     auto* prop = w.rt->FindFirst<PropAntiGravity>();

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "GameWorld.h"
+#include "LevelScene.h"
 #include "RunGame.h"
 #include "engine/core/Template.h"
 #include "engine/physics/HingeJoint.h"
@@ -41,13 +42,6 @@ struct PropTemplatesTest : ::testing::Test {
         w.rt->CreateObject("EventDelegateManager")->AddComponent<EventDelegateManager>();
         constant = engine::Assets::Load<GameConstant>("game_constant.json");
         ASSERT_TRUE(constant);
-    }
-    static LevelConfig::PropConfigV2 Prop(PropName kind, glm::vec3 at, glm::vec3 scale = {1, 1, 1}) {
-        LevelConfig::PropConfigV2 p;
-        p.PropName = kind;
-        p.Position = at;
-        p.Scale = scale;
-        return p;
     }
     // Builds the level; returns the objects placed for `props`, in order.
     std::vector<engine::GameObject*> Build(const std::vector<LevelConfig::PropConfigV2>& props) {
