@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -25,11 +26,6 @@
 #include "engine/spline/SplineComponents.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/GameComponents.h"
-
-struct LogLine {
-    engine::LogLevel level;
-    std::string message;
-};
 
 class GameWorld {
 public:
@@ -52,8 +48,6 @@ public:
         engine::Recorder::Clear();
         engine::Recorder::SetEnabled(true);
         engine::Haptics::SetDevice(std::make_unique<engine::RecordingHaptics>());
-        sink = engine::Log::AddSink([this](engine::LogLevel l, const std::string& m) { log.push_back({l, m}); });
-        engine::Log::SetConsoleEnabled(false);
         rt = std::make_unique<engine::Runtime>();
         physics = std::make_unique<engine::PhysicsWorld>();
         rt->AddSystem(physics.get());
@@ -62,8 +56,6 @@ public:
     ~GameWorld() {
         rt.reset();
         physics.reset();
-        engine::Log::RemoveSink(sink);
-        engine::Log::SetConsoleEnabled(true);
         engine::Recorder::SetEnabled(false);
         engine::Recorder::Clear();
         engine::Haptics::SetDevice(nullptr);
@@ -78,17 +70,12 @@ public:
         for (int i = 0; i < frames; ++i) rt->Frame(dt);
     }
 
-    std::vector<std::string> Messages(engine::LogLevel level) const {
-        std::vector<std::string> out;
-        for (auto& l : log)
-            if (l.level == level) out.push_back(l.message);
-        return out;
-    }
+    std::vector<std::string> Messages(engine::LogLevel level) const { return MessagesAt(log, level); }
 
     TempDir dir;
     engine::TweenSystem tweens;
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::vector<LogLine> log;
-    int sink = 0;
+    LogCapture capture{log};
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "LogCapture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -31,16 +32,12 @@ public:
             engine::RegisterPhysicsComponents();
             registered = true;
         }
-        sink_ = engine::Log::AddSink([this](engine::LogLevel l, const std::string& m) { log.push_back({l, m}); });
-        engine::Log::SetConsoleEnabled(false);
         rt = std::make_unique<engine::Runtime>();
         if (withWorld) AddWorld();
     }
     ~PhysicsScene() {
         rt.reset();
         world.reset();
-        engine::Log::RemoveSink(sink_);
-        engine::Log::SetConsoleEnabled(true);
     }
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
@@ -80,23 +77,14 @@ public:
         return o;
     }
 
-    std::vector<std::string> Messages(engine::LogLevel level) const {
-        std::vector<std::string> out;
-        for (const auto& l : log)
-            if (l.level == level) out.push_back(l.message);
-        return out;
-    }
+    std::vector<std::string> Messages(engine::LogLevel level) const { return MessagesAt(log, level); }
 
-    struct Line {
-        engine::LogLevel level;
-        std::string message;
-    };
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::PhysicsWorld> world;
-    std::vector<Line> log;
+    std::vector<LogLine> log;
 
 private:
-    int sink_ = 0;
+    LogCapture capture_{log};
 };
 
 }  // namespace physics_test

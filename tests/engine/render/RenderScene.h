@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "LogCapture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -28,8 +29,6 @@ public:
             engine::RegisterRenderComponents();
             registered = true;
         }
-        sink_ = engine::Log::AddSink([this](engine::LogLevel l, const std::string& m) { log.push_back({l, m}); });
-        engine::Log::SetConsoleEnabled(false);
         engine::RenderSettings::Reset();
         engine::DrawLists::Clear();
         rt = std::make_unique<engine::Runtime>();
@@ -38,8 +37,6 @@ public:
         rt.reset();
         engine::DrawLists::Clear();
         engine::RenderSettings::Reset();
-        engine::Log::RemoveSink(sink_);
-        engine::Log::SetConsoleEnabled(true);
     }
     RenderScene(const RenderScene&) = delete;
     RenderScene& operator=(const RenderScene&) = delete;
@@ -76,22 +73,13 @@ public:
         return m;
     }
 
-    std::vector<std::string> Messages(engine::LogLevel level) const {
-        std::vector<std::string> out;
-        for (const auto& l : log)
-            if (l.level == level) out.push_back(l.message);
-        return out;
-    }
+    std::vector<std::string> Messages(engine::LogLevel level) const { return MessagesAt(log, level); }
 
-    struct Line {
-        engine::LogLevel level;
-        std::string message;
-    };
     std::unique_ptr<engine::Runtime> rt;
-    std::vector<Line> log;
+    std::vector<LogLine> log;
 
 private:
-    int sink_ = 0;
+    LogCapture capture_{log};
 };
 
 }  // namespace render_test

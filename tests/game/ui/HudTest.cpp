@@ -173,8 +173,11 @@ TEST_F(HudTest, TheWidgetsLeaveTheInkBarAndTheButtonsClearAndTakeNoTouches) {
         EXPECT_LE(r.x + r.z, 540.0f) << widget;
         EXPECT_LE(r.y + r.w, 960.0f) << widget;
         for (const auto& other : others) EXPECT_FALSE(Overlap(r, rect(other))) << widget << " covers " << other;
-        for (const auto& second : widgets)
-            if (second != widget) EXPECT_FALSE(Overlap(r, rect(second))) << widget << " covers " << second;
+        for (const auto& second : widgets) {
+            if (second != widget) {
+                EXPECT_FALSE(Overlap(r, rect(second))) << widget << " covers " << second;
+            }
+        }
     }
     // Only the settings button takes touches: a stroke may start anywhere else.
     for (const auto& widget : widgets) {

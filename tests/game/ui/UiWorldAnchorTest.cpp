@@ -48,9 +48,15 @@ TEST(UiWorldAnchorTest, FollowsItsTargetAndStaysWholeOnTheCanvas) {
         EXPECT_LE(at.x + 200.0f, 540.0f);
         EXPECT_GE(at.y, 0.0f);
         EXPECT_LE(at.y + 100.0f, 960.0f);
-        if (!c.clampedX) EXPECT_NEAR(at.x, wanted.x, 0.01f);
-        if (!c.clampedY) EXPECT_NEAR(at.y, wanted.y, 0.01f);
-        if (c.clampedX) EXPECT_GT(std::abs(at.x - wanted.x), 1.0f);
-        if (c.clampedY) EXPECT_GT(std::abs(at.y - wanted.y), 1.0f);
+        if (c.clampedX) {
+            EXPECT_GT(std::abs(at.x - wanted.x), 1.0f);
+        } else {
+            EXPECT_NEAR(at.x, wanted.x, 0.01f);
+        }
+        if (c.clampedY) {
+            EXPECT_GT(std::abs(at.y - wanted.y), 1.0f);
+        } else {
+            EXPECT_NEAR(at.y, wanted.y, 0.01f);
+        }
     }
 }
