@@ -37,9 +37,9 @@ bool PathTween::Begin() {
         const glm::vec3 q = relative ? start + p : p;
         if (glm::length(q - way.back()) > 1e-6f) way.push_back(q);
     }
-    polyline_.clear();
+    std::vector<glm::vec3> polyline;
     if (type_ == PathType::Linear || way.size() < 3) {
-        polyline_ = way;
+        polyline = way;
     } else {
         const int n = static_cast<int>(way.size());
         auto at = [&](int i) -> glm::dvec3 {
@@ -51,38 +51,32 @@ bool PathTween::Begin() {
         for (int seg = 0; seg + 1 < n; ++seg) {
             for (int k = 0; k < resolution_; ++k) {
                 const double t = static_cast<double>(k) / resolution_;
-                polyline_.push_back(glm::vec3(
+                polyline.push_back(glm::vec3(
                     CurveMath::Blend(CurveMath::CatmullRom(t), at(seg - 1), at(seg), at(seg + 1), at(seg + 2))));
             }
         }
-        polyline_.push_back(way.back());
+        polyline.push_back(way.back());
     }
-    lengths_.assign(polyline_.size(), 0.0);
-    for (size_t i = 1; i < polyline_.size(); ++i)
-        lengths_[i] = lengths_[i - 1] + glm::length(glm::dvec3(polyline_[i]) - glm::dvec3(polyline_[i - 1]));
+    path_ = MeasuredPolyline(std::move(polyline));
     return true;
 }
 
 void PathTween::Apply(double eased) {
     GameObject* o = target.get();
-    if (!o || polyline_.empty()) return;
+    const std::vector<glm::vec3>& points = path_.points();
+    if (!o || points.empty()) return;
     Transform& t = o->transform();
-    if (polyline_.size() == 1) {
-        t.SetPosition(polyline_[0]);
+    if (points.size() == 1) {
+        t.SetPosition(points[0]);
         return;
     }
-    const double total = lengths_.back();
-    const double s = std::clamp(eased, 0.0, 1.0) * total;
-    const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), s);
-    const size_t i = std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(it - lengths_.begin(), 1)) - 1,
-                              polyline_.size() - 2);
-    const double span = lengths_[i + 1] - lengths_[i];
-    const float f = span > 0.0 ? static_cast<float>((s - lengths_[i]) / span) : 0.0f;
-    glm::vec3 p = eased >= 1.0 ? polyline_.back() : polyline_[i] + (polyline_[i + 1] - polyline_[i]) * f;
+    size_t i = 0;
+    glm::vec3 p = eased >= 1.0 ? points.back() : path_.At(std::clamp(eased, 0.0, 1.0) * path_.length(), &i);
     if (snapping) p = glm::round(p);
     t.SetPosition(p);
     if (orient_ != PathOrient::None) {
-        const glm::vec3 dir = polyline_[i + 1] - polyline_[i];
+        if (eased >= 1.0) i = points.size() - 2;
+        const glm::vec3 dir = points[i + 1] - points[i];
         if (glm::length(dir) > 1e-6f) t.SetRotation(Facing(dir, orient_));
     }
 }

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/spline/MeasuredPolyline.h"
 #include "engine/tween/TweenState.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ public:
     PathTween(ObjectRef target, std::vector<glm::vec3> points, PathType type, int resolution, PathOrient orient);
 
     // The sampled path, start position first (empty before the tween starts).
-    const std::vector<glm::vec3>& polyline() const { return polyline_; }
+    const std::vector<glm::vec3>& polyline() const { return path_.points(); }
 
 protected:
     bool Begin() override;
@@ -26,8 +27,7 @@ private:
     PathType type_;
     int resolution_;
     PathOrient orient_;
-    std::vector<glm::vec3> polyline_;
-    std::vector<double> lengths_;  // from the start to each polyline point
+    MeasuredPolyline path_;
 };
 
 }  // namespace engine

@@ -27,17 +27,16 @@ void MoveOnPath::OnDisable() {
 void MoveOnPath::Start() {
     engine::GameObject* moved = target.get();
     if (!moved) return;
-    path_ = {moved->transform().localPosition()};
+    std::vector<glm::vec3> way{moved->transform().localPosition()};
     for (const glm::vec3& p : wayPoints)
-        if (glm::length(p - path_.back()) > 1e-6f) path_.push_back(p);
-    lengths_.assign(path_.size(), 0.0);
-    for (size_t i = 1; i < path_.size(); ++i)
-        lengths_[i] = lengths_[i - 1] + glm::length(glm::dvec3(path_[i]) - glm::dvec3(path_[i - 1]));
+        if (glm::length(p - way.back()) > 1e-6f) way.push_back(p);
+    path_ = engine::MeasuredPolyline(std::move(way));
     engine::ObjectRef ref = target;
     pathAnimation = engine::Tween::To(0.0f, 1.0f, duration, [this, ref](float share) {
         engine::GameObject* o = ref.get();
         if (!o) return;
-        const glm::vec3 local = At(share);
+        // Eases that overshoot go on along the first or the last segment.
+        const glm::vec3 local = path_.At(share * path_.length());
         // A kinematic platform goes there in the next physics step, with the
         // speed of the move, so that what rides on it is carried along instead
         // of sliding off a platform that jumps from place to place.
@@ -51,17 +50,6 @@ void MoveOnPath::Start() {
     });
     pathAnimation.SetEase(ease).SetTarget(target);
     if (loop) pathAnimation.SetLoops(LOOP_COUNT, engine::LoopType::Restart);
-}
-
-glm::vec3 MoveOnPath::At(double share) const {
-    if (path_.size() < 2) return path_.empty() ? glm::vec3(0.0f) : path_.front();
-    // Eases that overshoot go on along the first or the last segment.
-    const double s = share * lengths_.back();
-    size_t i = static_cast<size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), s) - lengths_.begin());
-    i = std::clamp<size_t>(i, 1, path_.size() - 1) - 1;
-    const double span = lengths_[i + 1] - lengths_[i];
-    const double f = span > 0.0 ? (s - lengths_[i]) / span : 0.0;
-    return glm::vec3(glm::dvec3(path_[i]) + (glm::dvec3(path_[i + 1]) - glm::dvec3(path_[i])) * f);
 }
 
 void MoveOnPath::Pause() { pathAnimation.Pause(); }

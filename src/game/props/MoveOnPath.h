@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serial.h"
+#include "engine/spline/MeasuredPolyline.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -52,10 +53,6 @@ public:
     }
 
 private:
-    // The local position at `share` (0 to 1) of the path's length.
-    glm::vec3 At(double share) const;
-
-    std::vector<glm::vec3> path_;
-    std::vector<double> lengths_;
+    engine::MeasuredPolyline path_;  // local positions, from where the target stood at the start
     int downToken_ = 0, upToken_ = 0;
 };
