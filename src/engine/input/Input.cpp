@@ -9,6 +9,11 @@ glm::vec2 Input::pointerPosition() {
     return s ? s->pointerPosition() : glm::vec2(0.0f);
 }
 
+glm::vec2 Input::fingerPosition(int index) {
+    InputSystem* s = InputSystem::Current();
+    return s ? s->fingerPosition(index) : glm::vec2(0.0f);
+}
+
 bool Input::IsPointerDown() {
     InputSystem* s = InputSystem::Current();
     return s && s->pointerDown();

@@ -25,7 +25,16 @@ InputSystem* InputSystem::Current() { return g_current; }
 
 void InputSystem::Push(const InputEvent& event) {
     queue_.push_back(event);
-    if (event.finger == 0) pointer_ = event.screen;
+    if (event.finger == 0)
+        pointer_ = event.screen;
+    else
+        pushed_[event.finger] = event.screen;
+}
+
+glm::vec2 InputSystem::fingerPosition(int index) const {
+    if (index == 0) return pointer_;
+    auto it = pushed_.find(index);
+    return it == pushed_.end() ? glm::vec2(0.0f) : it->second;
 }
 
 void InputSystem::SetAxis(std::string_view name, float value) {

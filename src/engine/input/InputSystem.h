@@ -14,8 +14,9 @@ namespace engine {
 // input script in a headless run) pushes events as they come; before Update
 // of the next frame the system applies them in order, keeps the fingers that
 // are down and raises finger-down and finger-up through Fingers. The pointer
-// position follows finger 0 (or the mouse) as soon as an event is pushed, so
-// the physics steps of the frame already see it. One input system at a time;
+// position follows finger 0 (or the mouse), and each finger's position
+// follows that finger, as soon as an event is pushed, so the physics steps of
+// the frame already see it. One input system at a time;
 // the static fronts Input and Fingers read the current one.
 class InputSystem : public System {
 public:
@@ -34,6 +35,7 @@ public:
 
     // ---- state (read through Input and Fingers)
     glm::vec2 pointerPosition() const { return pointer_; }
+    glm::vec2 fingerPosition(int index) const;
     bool pointerDown() const { return fingers_.count(0) != 0; }
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }
     bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
@@ -47,6 +49,8 @@ private:
     std::map<int, Finger> fingers_;
     std::map<std::string, float, std::less<>> axes_;
     glm::vec2 pointer_{0.0f};
+    // Where each finger's last pushed event put it (finger 0 is pointer_).
+    std::map<int, glm::vec2> pushed_;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
 };

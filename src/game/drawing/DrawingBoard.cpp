@@ -5,7 +5,6 @@
 #include "engine/input/Finger.h"
 #include "engine/input/Fingers.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -35,9 +34,13 @@ void DrawingBoard::OnGameOver(const std::any&) { m_IsGameOver = true; }
 
 void DrawingBoard::OnFingerDown(const engine::Finger& finger) {
     if (finger.IsOverGui() || m_IsGameOver) return;
+    // Another finger touching while a stroke is drawn leaves the stroke alone.
+    if (m_IsFingerDown && finger.index != m_StrokeFinger && IsStrokeFingerOnScreen()) return;
+    m_StrokeFinger = finger.index;
     m_IsHittingABarrier = false;
+    m_Stroke.clear();
     if (engine::LineRenderer* line = m_Line.get()) {
-        line->SetPositionCount(0);
+        ShowStroke();
         line->gameObject().SetActive(true);
     }
     m_LastPoint = glm::vec3(0.0f);
@@ -48,8 +51,16 @@ void DrawingBoard::OnFingerDown(const engine::Finger& finger) {
 
 void DrawingBoard::OnFingerUp(const engine::Finger& finger) {
     if (finger.IsOverGui()) return;
+    // Only the stroke's own finger ends it; another finger lifting changes nothing.
+    if (m_IsFingerDown && finger.index != m_StrokeFinger && IsStrokeFingerOnScreen()) return;
     m_IsFingerDown = false;
     EndDrawing();
+}
+
+bool DrawingBoard::IsStrokeFingerOnScreen() const {
+    for (const engine::Finger& f : engine::Fingers::Active())
+        if (f.index == m_StrokeFinger) return true;
+    return false;
 }
 
 void DrawingBoard::FixedUpdate() {
@@ -62,9 +73,8 @@ void DrawingBoard::FixedUpdate() {
 
 void DrawingBoard::Draw() {
     engine::Camera* camera = engine::Camera::main();
-    engine::LineRenderer* line = m_Line.get();
-    if (!camera || !line) return;
-    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::pointerPosition());
+    if (!camera) return;
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::fingerPosition(m_StrokeFinger));
     m_InkBar->RegisterInkLength(m_LineLength);
 
     engine::RaycastHit hit;
@@ -74,31 +84,17 @@ void DrawingBoard::Draw() {
         if (accepted) m_IsHittingABarrier = true;
         return;
     }
-    if (accepted) {
-        if (engine::GameObject* marker = m_PossibleLegiblePointMarker.get()) marker->transform().SetPosition(hit.point);
-        engine::RaycastHit sight;
-        const glm::vec3 toward = hit.point - m_LastLegibleDrawPoint;
-        if (glm::length(toward) > 0.0f &&
-            engine::Physics::Raycast(m_LastLegibleDrawPoint, glm::normalize(toward), 1000.0f,
-                                     static_cast<uint32_t>(m_PointToPointLayer), sight)) {
-            if (sight.gameObject()->layer() == MARKER_LAYER) {
-                m_IsHittingABarrier = false;
-            } else {
-                m_IsHittingABarrier = true;
-                return;
-            }
-        }
-    }
+    if (accepted) m_IsHittingABarrier = !IsInSight(m_LastLegibleDrawPoint, hit.point);
     if (m_IsHittingABarrier) return;
 
     const glm::vec3 point = hit.point;
     float d = 0.0f;
-    if (line->positionCount() >= 2) {
+    if (m_Stroke.size() >= 2) {
         d = glm::distance(point, m_LastPoint);
         if (d < MIN_POINT_SPACING) return;
     }
-    line->SetPositionCount(line->positionCount() + 1);
-    line->SetPosition(line->positionCount() - 1, point);
+    m_Stroke.push_back(point);
+    ShowStroke();
     m_LastPoint = point;
     m_LineLength += d;
     m_LastLegibleDrawPoint = point;
@@ -111,34 +107,45 @@ void DrawingBoard::Draw() {
     }
     if (engine::GameObject* hand = m_HandSprite.get()) {
         if (!hand->activeSelf()) hand->SetActive(true);
-        hand->transform().SetPosition(line->GetPosition(line->positionCount() - 1));
+        hand->transform().SetPosition(m_Stroke.back());
     }
+}
+
+bool DrawingBoard::IsInSight(const glm::vec3& from, const glm::vec3& to) const {
+    const glm::vec2 a(from), b(to);
+    const float reach = glm::distance(a, b) - SIGHT_CLEARANCE;
+    if (!(reach > 0.0f)) return true;  // nothing fits between them
+    engine::RaycastHit blocker;
+    return !engine::Physics::Raycast2D(a, b - a, reach, static_cast<uint32_t>(m_PointToPointLayer), blocker,
+                                       /*hitTriggers=*/false);
+}
+
+void DrawingBoard::ShowStroke() {
+    if (engine::LineRenderer* line = m_Line.get()) line->SetPositions(m_Stroke);
 }
 
 void DrawingBoard::EndDrawing() {
     if (!m_CanEndDrawing) return;
     m_CanEndDrawing = false;
-    engine::LineRenderer* line = m_Line.get();
-    if (line && line->positionCount() > 2) {
+    if (m_Stroke.size() > 2) {
         BuildBoardSpline();
         if (engine::Spline* spline = m_BoardSpline.get()) {
             spline->Rebuild();
             if (NodeSpawner* spawner = m_NodeSpawner.get()) spawner->Spawn(*spline);
         }
     }
-    if (line) line->gameObject().SetActive(false);
+    if (engine::LineRenderer* line = m_Line.get()) line->gameObject().SetActive(false);
     StartCoroutine(DisableHandAfter(0.5f));
 }
 
 void DrawingBoard::BuildBoardSpline() {
     engine::Spline* spline = m_BoardSpline.get();
-    engine::LineRenderer* line = m_Line.get();
-    if (!spline || !line) return;
+    if (!spline) return;
     std::vector<engine::SplinePoint> points;
-    points.reserve(static_cast<size_t>(line->positionCount()));
-    for (int i = 0; i < line->positionCount(); ++i) {
+    points.reserve(m_Stroke.size());
+    for (const glm::vec3& at : m_Stroke) {
         engine::SplinePoint p;
-        p.position = line->GetPosition(i);
+        p.position = at;
         p.position.z = 0.0f;  // flattened onto the gameplay plane
         p.normal = {0.0f, 0.0f, 1.0f};
         p.size = 1.0f;

@@ -2,6 +2,7 @@
 #include <any>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,16 +16,19 @@ class Spline;
 struct Finger;
 }  // namespace engine
 
-// Turns the finger's path into strokes: samples the pointer on the drawing
-// surface every physics step, refuses points behind obstacles, charges the
-// ink meter, shows the stroke, and when the stroke ends hands it to the node
-// spawner as a spline.
+// Turns the finger's path into strokes: samples the finger that began the
+// stroke on the drawing surface every physics step, refuses points behind
+// obstacles, charges the ink meter, keeps the stroke's points and shows them
+// on a line, and when the stroke ends hands them to the node spawner as a
+// spline. Other fingers touching while a stroke is drawn are ignored.
 class DrawingBoard : public engine::Component {
 public:
     static constexpr int DRAWING_SURFACE_LAYER = 12;
-    static constexpr int MARKER_LAYER = 15;
     static constexpr float MIN_POINT_SPACING = 0.1f;
     static constexpr float RAY_LENGTH = 200.0f;
+    // Line of sight to a candidate point stops this short of it: an obstacle
+    // closer to the point than that does not hide it.
+    static constexpr float SIGHT_CLEARANCE = 0.05f;
     // No point accepted yet in this stroke.
     static constexpr glm::vec3 NO_POINT{100.0f, 100.0f, 100.0f};
 
@@ -35,7 +39,6 @@ public:
     engine::Ref<NodeSpawner> m_NodeSpawner;
     engine::ObjectRef m_HandSprite;
     engine::Ref<InkBar> m_InkBar;
-    engine::ObjectRef m_PossibleLegiblePointMarker;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,9 +50,16 @@ public:
     void Draw();
     void EndDrawing();
     void BuildBoardSpline();
+    // Whether `to` can be seen in a straight line from `from` in the gameplay
+    // plane, past nothing on the point-to-point layers.
+    bool IsInSight(const glm::vec3& from, const glm::vec3& to) const;
 
     float lineLength() const { return m_LineLength; }
     bool isFingerDown() const { return m_IsFingerDown; }
+    // The finger that began the open (or last) stroke.
+    int strokeFinger() const { return m_StrokeFinger; }
+    // The points of the open (or last) stroke, first to last.
+    const std::vector<glm::vec3>& stroke() const { return m_Stroke; }
     bool isHittingABarrier() const { return m_IsHittingABarrier; }
 
     template <class F>
@@ -61,14 +71,19 @@ public:
         f("m_NodeSpawner", &DrawingBoard::m_NodeSpawner);
         f("m_HandSprite", &DrawingBoard::m_HandSprite);
         f("m_InkBar", &DrawingBoard::m_InkBar);
-        f("m_PossibleLegiblePointMarker", &DrawingBoard::m_PossibleLegiblePointMarker);
     }
 
 private:
     engine::Routine DisableHandAfter(float time);
     engine::Routine ClearHapticSignalAfter(float time);
+    // The stroke's finger is still on the screen (it may have been lifted
+    // over the interface, which leaves the stroke open).
+    bool IsStrokeFingerOnScreen() const;
+    void ShowStroke();
 
     bool m_CanEndDrawing = false;
+    std::vector<glm::vec3> m_Stroke;
+    int m_StrokeFinger = 0;
     glm::vec3 m_LastPoint{0.0f};
     float m_LineLength = 0.0f;
     glm::vec3 m_LastLegibleDrawPoint = NO_POINT;

@@ -17,21 +17,19 @@ void InkBar::Start() {
         // Interface elements are placed by their rect.
         if (auto* rect = star->GetComponent<engine::UiRect>()) rect->anchoredPosition = {x, 0.0f};
     }
-    m_InkLength = level->inkLength;
+    m_Ink.budget = level->inkLength;
+    ShowInk();
 }
 
 void InkBar::RegisterInkLength(float length) {
-    engine::UiImage* progress = m_ImageProgress.get();
-    if (!progress) return;
-    // A budget of nothing leaves no ink at all.
-    progress->SetFillAmount(m_InkLength > 0.0f ? (m_InkLength - length) / m_InkLength : 0.0f);
-    if (progress->fillAmount() < MIN_FILL)
+    m_Ink.Use(length);
+    ShowInk();
+    if (m_Ink.left < MIN_FILL)
         if (engine::UiImage* tank = m_TankProgress.get()) tank->SetFillAmount(0.03f);
 }
 
-bool InkBar::CanDraw() const { return GetInkLeft() > MIN_FILL; }
+bool InkBar::CanDraw() const { return m_Ink.left > MIN_FILL; }
 
-float InkBar::GetInkLeft() const {
-    const engine::UiImage* progress = m_ImageProgress.get();
-    return progress ? progress->fillAmount() : 0.0f;
+void InkBar::ShowInk() {
+    if (engine::UiImage* progress = m_ImageProgress.get()) progress->SetFillAmount(m_Ink.left);
 }

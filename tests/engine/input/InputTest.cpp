@@ -173,6 +173,13 @@ TEST_F(InputFrame, PointerFollowsFingerZeroAsSoonAsItsEventIsPushed) {
     EXPECT_EQ(engine::Input::pointerPosition(), glm::vec2(100, 200));
     Push(InputEvent::Type::Down, 1, {300, 400});  // another finger leaves the pointer alone
     EXPECT_EQ(engine::Input::pointerPosition(), glm::vec2(100, 200));
+    // Each finger's own position is current as soon as its event is pushed, too.
+    EXPECT_EQ(engine::Input::fingerPosition(0), glm::vec2(100, 200));
+    EXPECT_EQ(engine::Input::fingerPosition(1), glm::vec2(300, 400));
+    EXPECT_EQ(engine::Input::fingerPosition(2), glm::vec2(0.0f)) << "a finger never seen";
+    Push(InputEvent::Type::Move, 1, {310, 410});
+    EXPECT_EQ(engine::Input::fingerPosition(1), glm::vec2(310, 410));
+    EXPECT_EQ(engine::Input::pointerPosition(), glm::vec2(100, 200));
     EXPECT_FALSE(engine::Input::IsPointerDown());  // the press itself counts from the frame on
     rt.Frame(0.02f);
     ASSERT_EQ(probe->fixedPointer.size(), 1u);
@@ -201,6 +208,7 @@ TEST_F(InputFrame, AxesComeFromTheWindowClampedAndAreZeroOtherwise) {
 TEST(InputHeadless, WithoutAnInputSystemThePointerIsIdleAndListenersWait) {
     ASSERT_EQ(engine::InputSystem::Current(), nullptr);
     EXPECT_EQ(engine::Input::pointerPosition(), glm::vec2(0.0f));
+    EXPECT_EQ(engine::Input::fingerPosition(1), glm::vec2(0.0f));
     EXPECT_FALSE(engine::Input::IsPointerDown());
     EXPECT_EQ(engine::Input::GetAxis("Vertical"), 0.0f);
     EXPECT_THAT(Fingers::Active(), IsEmpty());

@@ -43,3 +43,46 @@ TEST(InkBarTest, FillsClampAndTheStopIsStrictlyAboveFivePercent) {
     EXPECT_FLOAT_EQ(ink->GetInkLeft(), 0.0f);
     EXPECT_FALSE(ink->CanDraw());
 }
+
+TEST(InkBarTest, TheInkValueDecidesAndTheBarOnlyShowsIt) {
+    GameWorld w;
+    auto level = SimpleLevel();
+    level->inkLength = 20;
+    level->starConfigs = {0.2f, 0.3f, 0.5f};
+    LoadOneLevelScene(w, level);
+    w.rt->Frame(0.02);
+    auto* bar = w.rt->CreateObject("Bar");
+    auto* progress = w.rt->CreateObject("P", &bar->transform())->AddComponent<engine::UiImage>();
+    auto* ink = bar->AddComponent<InkBar>();
+    ink->m_ImageProgress = progress;
+    progress->SetFillAmount(0.3f);  // whatever the bar shows before the first frame
+    w.rt->Frame(0.02);
+    EXPECT_FLOAT_EQ(ink->ink().budget, 20.0f);
+    EXPECT_FLOAT_EQ(ink->ink().used, 0.0f);
+    EXPECT_FLOAT_EQ(ink->ink().left, 1.0f);
+    EXPECT_FLOAT_EQ(progress->fillAmount(), 1.0f) << "the bar shows the ink from the first frame";
+
+    struct Case {
+        float used, left;
+        bool canDraw;
+    } cases[] = {{0.0f, 1.0f, true}, {5.0f, 0.75f, true}, {18.9f, 0.055f, true},
+                 {19.0f, 0.05f, false}, {20.0f, 0.0f, false}, {25.0f, 0.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.used);
+        ink->RegisterInkLength(c.used);
+        EXPECT_FLOAT_EQ(ink->ink().used, c.used);
+        EXPECT_NEAR(ink->ink().left, c.left, 1e-6);
+        EXPECT_EQ(ink->CanDraw(), c.canDraw);
+        EXPECT_FLOAT_EQ(progress->fillAmount(), ink->ink().left) << "the fill is set from the ink";
+        // Whatever the picture shows, the answers come from the ink.
+        progress->SetFillAmount(c.canDraw ? 0.0f : 1.0f);
+        EXPECT_EQ(ink->CanDraw(), c.canDraw);
+        EXPECT_NEAR(ink->GetInkLeft(), c.left, 1e-6);
+    }
+
+    // Without a bar to show it on, the ink still counts.
+    ink->m_ImageProgress = nullptr;
+    ink->RegisterInkLength(10.0f);
+    EXPECT_FLOAT_EQ(ink->GetInkLeft(), 0.5f);
+    EXPECT_TRUE(ink->CanDraw());
+}

@@ -114,6 +114,7 @@ TEST_F(LevelFlowTest, StarsAreEarnedAboveTheirThresholdsAndThePanelFollows) {
         level->inkLength = 10;
         Load(level);
         ink->RegisterInkLength(10.0f * (1.0f - c.fill));
+        ink->m_ImageProgress->SetFillAmount(0.0f);  // the bar is only a picture: the ink decides
         const double over = engine::Time::time();
         EventManager::TriggerEvent(Events::OnGameOver, true);
         EXPECT_EQ(lc->StarsShown(), c.stars);
@@ -178,6 +179,7 @@ TEST_F(LevelFlowTest, TheSkipButtonComesForAStuckPlayerOnly) {
         level->inkLength = 10;
         Load(level, c.attempts, c.time);
         ink->RegisterInkLength(10.0f * (1.0f - c.inkLeft));
+        ink->m_ImageProgress->SetFillAmount(1.0f - c.inkLeft);  // the bar is only a picture: the ink decides
         w.Run(4.9, 0.02f);
         EXPECT_FALSE(skip->activeSelf());
         w.Run(0.2, 0.02f);
