@@ -16,7 +16,14 @@ GameObject::~GameObject() {
     for (auto& c : components_) HandleTable::Components().Remove(c->handle_);
 }
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    // Physics files a shape under its object's layer: it picks the change up
+    // with the object's moves.
+    transform_.Touch();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())

@@ -218,10 +218,8 @@ void Runtime::DestroyNow(GameObject* o) {
             std::replace(behaviours_.begin(), behaviours_.end(), c.get(), static_cast<Component*>(nullptr));
         }
     }
-    if (Transform* p = o->transform().parent_) {
-        auto& c = p->children_;
-        c.erase(std::remove(c.begin(), c.end(), &o->transform()), c.end());
-        o->transform().parent_ = nullptr;
+    if (o->transform().parent_) {
+        o->transform().Unlink();
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
     }
@@ -356,6 +354,8 @@ void Runtime::RunFixedSteps() {
     }
     // Drop what could not be caught up, so a long stall does not snowball.
     if (steps == maxFixedSteps_ && clock_.accumulatorTicks > stepTicks) clock_.accumulatorTicks = 0;
+    if (steps > 0)
+        for (System* s : systems_) s->AfterFixedSteps();
 }
 
 void Runtime::StartRoutine(Component& owner, Routine routine) {

@@ -12,6 +12,9 @@ public:
     virtual void OnSceneSettings(const nlohmann::json&) {}
     // One physics step of dt seconds, with its reports delivered after it.
     virtual void FixedStep(float) {}
+    // The frame's fixed steps are over and at least one ran: the last step's
+    // results and reports are in place. Once a frame, before finger events.
+    virtual void AfterFixedSteps() {}
     // Finger and pointer events of this frame, before Update.
     virtual void BeforeUpdate() {}
     // After Update: tweens.

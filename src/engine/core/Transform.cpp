@@ -105,12 +105,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         rot = rotation();
         scale = lossyScale();
     }
+    const int mirrors = mirrors_;
     if (parent_) {
+        parent_->AdjustMirrors(-mirrors);
         auto& c = parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->AdjustMirrors(mirrors);
+    }
     if (worldPositionStays) {
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
@@ -119,6 +124,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Touch();
     owner_->OnParentChanged();
+}
+
+void Transform::Unlink() {
+    if (!parent_) return;
+    parent_->AdjustMirrors(-mirrors_);
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    parent_ = nullptr;
 }
 
 size_t Transform::GetSiblingIndex() const {

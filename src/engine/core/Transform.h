@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -59,10 +60,44 @@ public:
     Transform* root();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // ---- change marks
+    // Every change of a local pose, scale or parent marks the transform with
+    // the next value of one counter shared by all transforms. An engine layer
+    // that mirrors transforms (physics) remembers the counter when it last
+    // caught up and then looks only at what was marked since.
+    static uint64_t changeCount() { return changes_; }
+    // Whether this transform or one of its ancestors (which moves it in the
+    // world) changed after the counter read `count`.
+    bool ChangedSince(uint64_t count) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changed_ > count) return true;
+        return false;
+    }
+    // Mirrored transforms: a body or a shape follows this one. Changes to a
+    // transform with something mirrored in its subtree (itself included) are
+    // also counted in mirroredChangeCount(), so that the mirror can tell in one
+    // comparison that nothing of its own moved.
+    void AddMirror() { AdjustMirrors(1); }
+    void RemoveMirror() { AdjustMirrors(-1); }
+    int mirroredInSubtree() const { return mirrors_; }
+    static uint64_t mirroredChangeCount() { return mirroredChanges_; }
+
 private:
     friend class GameObject;
     friend class Runtime;
-    void Touch() {}
+    void Touch() {
+        changed_ = ++changes_;
+        if (mirrors_ > 0) ++mirroredChanges_;
+    }
+    // Adds `n` mirrors to this transform and each ancestor.
+    void AdjustMirrors(int n) {
+        for (Transform* t = this; t; t = t->parent_) t->mirrors_ += n;
+    }
+    // Leaves the parent's child list (the object is going away).
+    void Unlink();
+
+    inline static uint64_t changes_ = 0;
+    inline static uint64_t mirroredChanges_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -70,6 +105,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    uint64_t changed_ = 0;  // the change counter at its last change
+    int mirrors_ = 0;       // mirrored transforms in its subtree, itself included
 };
 
 }  // namespace engine

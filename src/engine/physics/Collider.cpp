@@ -56,6 +56,11 @@ void Collider::SetCenter(const glm::vec3& center) {
 
 void Collider::SetDepth(float depth) { depth_ = depth; }
 
+void Collider::MarkShapeChanged() {
+    dirty_ = true;
+    if (world_) world_->shapesDirty_ = true;
+}
+
 glm::vec2 Collider::depthRange() const {
     const Transform& t = transform();
     const glm::vec3 s = t.lossyScale();

@@ -73,7 +73,7 @@ protected:
     // Extent in z before scaling when depth is automatic.
     virtual float NaturalDepth() const = 0;
     // The shape's data changed: rebuild it at the next physics sync.
-    void MarkShapeChanged() { dirty_ = true; }
+    void MarkShapeChanged();
 
 private:
     friend class PhysicsWorld;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +25,7 @@
 namespace engine {
 namespace {
 PhysicsWorld* g_world = nullptr;
+int g_nextSteppedToken = 1;  // shared by every world, so a stale token never matches
 constexpr float kDefaultGravityY = -9.81f;
 
 int Depth(const Transform& t) {
@@ -59,12 +62,14 @@ PhysicsWorld::~PhysicsWorld() {
     if (Runtime* rt = Runtime::Current()) rt->RemoveSystem(this);
     // Components outlive the world: leave none of them pointing into it.
     for (Rigidbody* rb : bodies_) {
+        rb->transform().RemoveMirror();
         rb->body_ = nullptr;
         rb->world_ = nullptr;
         rb->colliders_.clear();
         rb->moving_ = rb->movePosition_ = rb->moveRotation_ = false;
     }
     for (Collider* c : colliders_) {
+        c->transform().RemoveMirror();
         c->body_ = nullptr;
         c->rb_ = nullptr;
         c->ownsBody_ = false;
@@ -190,6 +195,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.world_ = this;
     rb.index_ = bodies_.size();
     bodies_.push_back(&rb);
+    rb.transform().AddMirror();
     rb.CreateBody(*this);
     RehomeColliders(rb);
 }
@@ -201,12 +207,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     for (Collider* c : colliders) {
         c->Unbuild();
         c->dirty_ = true;
+        shapesDirty_ = true;
     }
     if (rb.moving_) {
         movers_.erase(std::remove(movers_.begin(), movers_.end(), &rb), movers_.end());
         rb.moving_ = rb.movePosition_ = rb.moveRotation_ = false;
     }
     rb.DestroyBody();
+    rb.transform().RemoveMirror();
     SwapRemove(bodies_, rb);
     rb.world_ = nullptr;
 }
@@ -217,6 +225,7 @@ void PhysicsWorld::RehomeColliders(Rigidbody& rb) {
         if (c->FindHost() != c->rb_) {
             c->Unbuild();
             c->dirty_ = true;
+            shapesDirty_ = true;
         }
     }
 }
@@ -225,12 +234,15 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.world_ = this;
     c.index_ = colliders_.size();
     c.dirty_ = true;
+    shapesDirty_ = true;
     colliders_.push_back(&c);
+    c.transform().AddMirror();
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     c.Unbuild();
     recorder_->DropCollider(c);
+    c.transform().RemoveMirror();
     SwapRemove(colliders_, c);
     c.world_ = nullptr;
 }
@@ -263,49 +275,72 @@ void PhysicsWorld::AddMover(Rigidbody& rb) {
 
 void PhysicsWorld::SyncTransforms() {
     if (world_->IsLocked()) return;
+    // Only transforms with a body or a shape in their subtree count here: a
+    // moved hand sprite or interface panel leaves physics in sync.
+    const bool moved = Transform::mirroredChangeCount() != syncedMirroredChanges_;
+    if (!moved && !refilter_ && !shapesDirty_ && !massDirty_ && pendingJoints_ == 0) return;
+    ++syncCounts_.passes;
+    const uint64_t since = syncedChanges_;
+    syncedChanges_ = Transform::changeCount();
+    syncedMirroredChanges_ = Transform::mirroredChangeCount();
+    const bool shapes = shapesDirty_;
+    shapesDirty_ = false;
     if (refilter_) {
         refilter_ = false;
         for (Collider* c : colliders_)
             for (b2Fixture* f : c->fixtures_) f->Refilter();
     }
-    // Bodies whose Transform game code moved since the last write.
-    frame_.Forget();
-    for (Rigidbody* rb : bodies_) {
-        const Transform& t = rb->transform();
-        const ParentFrame& frame = frame_.Of(t.parent());
-        if (!rb->stamp_.Matches(t, frame)) rb->Teleport(frame);
-    }
-    frame_.Forget();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (c->dirty_) {
-            c->Build();
-            continue;
-        }
-        const Transform& t = c->transform();
-        const ParentFrame& frame = frame_.Of(t.parent());
-        // Level code scales props after placing them, and may re-parent them.
-        // (The same product as Transform::lossyScale, so it compares exactly.)
-        const glm::vec3 scale = t.parent() ? frame.lossyScale() * t.localScale() : t.localScale();
-        if (scale != c->builtScale_ || t.parent() != c->builtParent_) {
-            c->Build();
-            continue;
-        }
-        if (c->rb_ && &c->rb_->gameObject() != &c->gameObject() &&
-            (t.localPosition() != c->builtLocalPosition_ || t.localRotation() != c->builtLocalRotation_)) {
-            c->Build();
-            continue;
-        }
-        if (c->ownsBody_) {
-            if (!c->stamp_.Matches(t, frame)) {
-                c->stamp_.Take(t, frame);
-                c->body_->SetTransform(plane::ToB2(t.position()), plane::AngleOf(t.rotation()));
-                // Whatever rests on a static body that moved has to notice.
-                for (b2ContactEdge* e = c->body_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    // Bodies whose Transform game code changed since the last sync; the stamp
+    // tells a real move from a value set again.
+    if (moved) {
+        frame_.Forget();
+        for (Rigidbody* rb : bodies_) {
+            const Transform& t = rb->transform();
+            if (!t.ChangedSince(since)) continue;
+            const ParentFrame& frame = frame_.Of(t.parent());
+            if (!rb->stamp_.Matches(t, frame)) {
+                rb->Teleport(frame);
+                ++syncCounts_.pushes;
             }
         }
-        const int layer = c->gameObject().layer();
-        if (layer != c->layer_) c->ApplyLayer(layer);
+    }
+    if (moved || shapes) {
+        frame_.Forget();
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            Collider* c = colliders_[i];
+            if (c->dirty_) {
+                c->Build();
+                continue;
+            }
+            const Transform& t = c->transform();
+            if (!moved || !t.ChangedSince(since)) continue;
+            const ParentFrame& frame = frame_.Of(t.parent());
+            // Level code scales props after placing them, and may re-parent them.
+            // (The same product as Transform::lossyScale, so it compares exactly.)
+            const glm::vec3 scale = t.parent() ? frame.lossyScale() * t.localScale() : t.localScale();
+            if (scale != c->builtScale_ || t.parent() != c->builtParent_) {
+                c->Build();
+                ++syncCounts_.pushes;
+                continue;
+            }
+            if (c->rb_ && &c->rb_->gameObject() != &c->gameObject() &&
+                (t.localPosition() != c->builtLocalPosition_ || t.localRotation() != c->builtLocalRotation_)) {
+                c->Build();
+                ++syncCounts_.pushes;
+                continue;
+            }
+            if (c->ownsBody_) {
+                if (!c->stamp_.Matches(t, frame)) {
+                    c->stamp_.Take(t, frame);
+                    c->body_->SetTransform(plane::ToB2(t.position()), plane::AngleOf(t.rotation()));
+                    ++syncCounts_.pushes;
+                    // Whatever rests on a static body that moved has to notice.
+                    for (b2ContactEdge* e = c->body_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+                }
+            }
+            const int layer = c->gameObject().layer();
+            if (layer != c->layer_) c->ApplyLayer(layer);
+        }
     }
     if (massDirty_) {
         massDirty_ = false;
@@ -390,7 +425,45 @@ void PhysicsWorld::FixedStep(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     EndMoves();
     WriteBack();
+    // The poses just written are physics' own: only later changes need a sync.
+    syncedChanges_ = Transform::changeCount();
+    syncedMirroredChanges_ = Transform::mirroredChangeCount();
+    steppedThisFrame_ = true;
     recorder_->Deliver();
+}
+
+void PhysicsWorld::AfterFixedSteps() {
+    if (!steppedThisFrame_) return;
+    steppedThisFrame_ = false;
+    // Listeners added meanwhile wait for the next frame; removed ones are
+    // skipped and dropped after.
+    notifying_ = true;
+    const size_t n = stepped_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!stepped_[i].call) continue;
+        try {
+            stepped_[i].call();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("physics stepped listener: ") + e.what());
+        }
+    }
+    notifying_ = false;
+    stepped_.erase(std::remove_if(stepped_.begin(), stepped_.end(), [](const SteppedListener& l) { return !l.call; }),
+                   stepped_.end());
+}
+
+int PhysicsWorld::AddSteppedListener(std::function<void()> listener) {
+    const int token = g_nextSteppedToken++;
+    stepped_.push_back({token, std::move(listener)});
+    return token;
+}
+
+void PhysicsWorld::RemoveSteppedListener(int token) {
+    for (auto& l : stepped_)
+        if (l.token == token) l.call = nullptr;
+    if (!notifying_)
+        stepped_.erase(std::remove_if(stepped_.begin(), stepped_.end(), [](const SteppedListener& l) { return !l.call; }),
+                       stepped_.end());
 }
 
 }  // namespace engine

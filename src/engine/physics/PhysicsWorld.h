@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -45,6 +46,14 @@ public:
     void OnSceneSettings(const nlohmann::json& settings) override;
     // Sync with the scene, one Box2D step, poses written back, reports delivered.
     void FixedStep(float dt) override;
+    // Tells the stepped listeners, when the world stepped this frame.
+    void AfterFixedSteps() override;
+
+    // Called once a frame after the frame's last step, when there was one: for
+    // what shows the results of a step (a chain's tube on its nodes). Tokens
+    // are never reused, by this world or a later one.
+    int AddSteppedListener(std::function<void()> listener);
+    void RemoveSteppedListener(int token);
 
     glm::vec2 gravity() const;
     void SetGravity(const glm::vec2& gravity);
@@ -53,9 +62,19 @@ public:
     void SetAllowSleeping(bool allow);
 
     // Brings Box2D up to date with the scene now: new and changed shapes,
-    // bodies whose Transform game code moved, layers, pending joints. Queries
-    // call it first.
+    // bodies and shapes whose Transform (or an ancestor) game code changed
+    // since the last sync, layers, pending joints. Queries call it first; with
+    // nothing changed it costs a comparison.
     void SyncTransforms();
+
+    // What the syncs did so far: passes that had something to look at, and
+    // transforms taken into Box2D (a body teleported, a static shape moved, a
+    // shape rebuilt for a new scale, parent or place on its body).
+    struct SyncCounts {
+        uint64_t passes = 0;
+        uint64_t pushes = 0;
+    };
+    const SyncCounts& syncCounts() const { return syncCounts_; }
 
     // Box2D's own counts (bodies include one for each static collider).
     int bodyCount() const;
@@ -97,6 +116,19 @@ private:
     int pendingJoints_ = 0;
     bool massDirty_ = false;
     bool refilter_ = false;
+    bool shapesDirty_ = false;  // some collider waits to be built
+    // The transform change counters when the scene and Box2D last agreed.
+    uint64_t syncedChanges_ = 0;
+    uint64_t syncedMirroredChanges_ = 0;
+    SyncCounts syncCounts_;
+
+    struct SteppedListener {
+        int token;
+        std::function<void()> call;  // empty once removed
+    };
+    std::vector<SteppedListener> stepped_;
+    bool steppedThisFrame_ = false;
+    bool notifying_ = false;
 
     struct NestedWrite {
         int depth;

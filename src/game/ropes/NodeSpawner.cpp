@@ -57,7 +57,7 @@ engine::GameObject* NodeSpawner::Spawn(const engine::Spline& pathSpline) {
     auto* spline = softBody->AddComponent<engine::Spline>();
     spline->SetType(engine::Spline::Type::BSpline);
     // The tube's rings: four a node is smooth for a chain whose hinges bend a
-    // few degrees, and the chain's tube is rebuilt every physics step.
+    // few degrees, and the chain's tube is rebuilt every frame the world steps.
     spline->SetSampleRate(CHAIN_SAMPLES_PER_NODE);
 
     nodes.push_back(CreateNode(*softBody, pathSpline.EvaluatePosition(0.0)));

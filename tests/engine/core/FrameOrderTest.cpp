@@ -1,5 +1,5 @@
 // The order of one frame: first-frame hooks, fixed steps with the physics step
-// after FixedUpdate, input before Update, tweens, routines and delayed calls
+// after FixedUpdate, then once the systems' after-steps hook, input before Update, tweens, routines and delayed calls
 // after it, LateUpdate, draw, and deferred destruction last.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@ public:
         HookRecorder::Log().push_back("sys.FixedStep");
         steps.push_back(dt);
     }
+    void AfterFixedSteps() override { HookRecorder::Log().push_back("sys.AfterSteps"); }
     void BeforeUpdate() override { HookRecorder::Log().push_back("sys.Input"); }
     void AfterUpdate() override { HookRecorder::Log().push_back("sys.Tweens"); }
     void Draw() override { HookRecorder::Log().push_back("sys.Draw"); }
@@ -57,8 +58,9 @@ TEST_F(CoreFrame, OneFrameRunsInTheDesignedOrder) {
     HookRecorder::Log().clear();
     rt.Frame(0.02f);
     EXPECT_THAT(HookRecorder::Log(),
-                ElementsAre("A.Start", "V.Start", "A.FixedUpdate", "V.FixedUpdate", "sys.FixedStep", "sys.Input",
-                            "A.Update", "V.Update", "sys.Tweens", "A.LateUpdate", "V.LateUpdate", "sys.Draw"));
+                ElementsAre("A.Start", "V.Start", "A.FixedUpdate", "V.FixedUpdate", "sys.FixedStep", "sys.AfterSteps",
+                            "sys.Input", "A.Update", "V.Update", "sys.Tweens", "A.LateUpdate", "V.LateUpdate",
+                            "sys.Draw"));
 
     a->actions["Update"] = [victim](HookRecorder& self) {
         self.StartCoroutine(LogNextFrame());
@@ -70,9 +72,20 @@ TEST_F(CoreFrame, OneFrameRunsInTheDesignedOrder) {
     a->Invoke([] { HookRecorder::Log().push_back("invoke"); }, 0.01f);
     rt.Frame(0.04f);  // two fixed steps; the routine and the delayed call are due
     EXPECT_THAT(HookRecorder::Log(),
-                ElementsAre("A.FixedUpdate", "sys.FixedStep", "A.FixedUpdate", "sys.FixedStep", "sys.Input", "A.Update",
-                            "sys.Tweens", "routine", "invoke", "A.LateUpdate", "sys.Draw"));
+                ElementsAre("A.FixedUpdate", "sys.FixedStep", "A.FixedUpdate", "sys.FixedStep", "sys.AfterSteps",
+                            "sys.Input", "A.Update", "sys.Tweens", "routine", "invoke", "A.LateUpdate", "sys.Draw"));
     EXPECT_EQ(rt.objectCount(), 1u);
+}
+
+// A frame too short for a fixed step has no after-steps hook either.
+TEST_F(CoreFrame, AFrameWithoutAStepHasNoAfterStepsHook) {
+    AddRecorder(rt.CreateObject("A"), "A");
+    rt.Frame(0.02f);
+    HookRecorder::Log().clear();
+    rt.Frame(0.01f);
+    EXPECT_THAT(HookRecorder::Log(), ElementsAre("sys.Input", "A.Update", "sys.Tweens", "A.LateUpdate", "sys.Draw"));
+    rt.Frame(0.01f);  // the two halves make a step
+    EXPECT_THAT(HookRecorder::Log(), ::testing::Contains("sys.AfterSteps"));
 }
 
 TEST_F(CoreFrame, DestructionComesAfterDraw) {

@@ -28,8 +28,8 @@ struct SoftBodyPlayerTest : ::testing::Test {
 
 }  // namespace
 
-// With no nodes under it, the player rebuilds the spline every step and moves
-// none of its points; without a spline it does nothing at all.
+// With no nodes under it, the player rebuilds the spline every frame the world
+// steps and moves none of its points; without a spline it does nothing at all.
 TEST_F(SoftBodyPlayerTest, WithNoChildrenItMovesNothing) {
     struct Case {
         const char* name;
@@ -52,7 +52,7 @@ TEST_F(SoftBodyPlayerTest, WithNoChildrenItMovesNothing) {
         const uint64_t builds = spline ? spline->buildCount() : 0;
         Step(10);
         if (spline) {
-            EXPECT_EQ(spline->buildCount(), builds + 10) << "not rebuilt once a step";
+            EXPECT_EQ(spline->buildCount(), builds + 10) << "not rebuilt once a frame with a step";
             ASSERT_EQ(spline->pointCount(), 3);
             for (int i = 0; i < 3; ++i) {
                 const engine::SplinePoint p = spline->GetPoint(i);
@@ -67,9 +67,10 @@ TEST_F(SoftBodyPlayerTest, WithNoChildrenItMovesNothing) {
 }
 
 // On its first frame the player sets its object's children moving under
-// physics; from then on every step puts spline point i on child i, facing
-// the viewer, keeping the point's size, whatever the space of the spline and
-// the pose of the object. A child added later is not followed.
+// physics; from then on every frame that steps ends with spline point i on
+// child i where the step left it, facing the viewer, keeping the point's size,
+// whatever the space of the spline and the pose of the object. A child added
+// later is not followed.
 TEST_F(SoftBodyPlayerTest, TheSplineFollowsTheFallingNodesInChildOrder) {
     struct Case {
         const char* name;
@@ -112,17 +113,15 @@ TEST_F(SoftBodyPlayerTest, TheSplineFollowsTheFallingNodesInChildOrder) {
         late->transform().SetPosition(c.position + glm::vec3(5, 5, 0));
 
         for (int step = 0; step < 30; ++step) {
-            std::vector<glm::vec3> before;
-            for (auto* node : nodes) before.push_back(node->transform().position());
             const uint64_t builds = spline->buildCount();
             Step();
-            EXPECT_EQ(spline->buildCount(), builds + 1) << "the curve was not rebuilt at the step";
+            EXPECT_EQ(spline->buildCount(), builds + 1) << "the curve was not rebuilt after the step";
             ASSERT_EQ(spline->pointCount(), 3) << "a point was added for the late child";
             for (int i = 0; i < 3; ++i) {
                 SCOPED_TRACE(testing::Message() << "step " << step << " point " << i);
                 const engine::SplinePoint p = spline->GetPoint(i, engine::Spline::Space::World);
-                // Set at the physics step, from where the node stood before it.
-                EXPECT_NEAR(glm::distance(p.position, before[static_cast<size_t>(i)]), 0.0f, 1e-3f);
+                // Set after the physics step, from where the step left the node.
+                EXPECT_NEAR(glm::distance(p.position, nodes[static_cast<size_t>(i)]->transform().position()), 0.0f, 1e-3f);
                 EXPECT_NEAR(glm::distance(p.normal, glm::vec3(0, 0, 1)), 0.0f, 1e-4f);
                 EXPECT_NEAR(p.size, sizes[static_cast<size_t>(i)], 1e-4f);
             }

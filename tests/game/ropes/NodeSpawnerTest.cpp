@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -435,12 +436,15 @@ TEST_F(NodeSpawnerTest, TheChainGoesLiveOneFrameAfterTheStrokeEnds) {
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->sharedMaterial(), engine::Materials::Get("Chain"));
 
-    // From then on it falls, and each physics step puts the spline on the nodes as they are before the step.
+    // From then on it falls, and each frame that steps ends with the spline on the nodes where the step left them.
     Frames(10);
     const glm::vec3 before = nodes[0]->transform().position();
     Frames(1);
     EXPECT_LT(before.y, start.y - 0.05f);
-    EXPECT_NEAR(glm::distance(spline->GetPoint(0, engine::Spline::Space::World).position, before), 0.0f, 1e-4f);
+    EXPECT_LT(nodes[0]->transform().position().y, before.y) << "the node did not move in the step";
+    EXPECT_NEAR(glm::distance(spline->GetPoint(0, engine::Spline::Space::World).position,
+                              nodes[0]->transform().position()),
+                0.0f, 1e-4f);
 }
 
 // Play starting makes every node of every chain dynamic again and lifts every
@@ -461,3 +465,88 @@ TEST_F(NodeSpawnerTest, GameStartFreesEveryNodeAndLiftsEveryTiedBalloon) {
     for (auto* node : second) EXPECT_FALSE(node->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_FALSE(balloonBody->isKinematic());
 }
+
+namespace {
+
+struct StepsPerFrame {
+    const char* name;
+    int steps;  // physics steps each frame takes
+};
+
+struct ChainTubeTest : NodeSpawnerTest, ::testing::WithParamInterface<StepsPerFrame> {
+    // Spline point i is node i where it is now, and the tube is built from that
+    // spline: every ring round the curve as it is now, the end rings on the end
+    // nodes. Nothing here may need a lazy rebuild to pass.
+    void ExpectTubeOnNodes(const std::vector<engine::GameObject*>& nodes, const engine::Spline& spline,
+                           const engine::TubeGenerator& tube) {
+        const uint64_t builds = spline.buildCount();
+        ASSERT_EQ(spline.pointCount(), static_cast<int>(nodes.size()));
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "node " << n);
+            // Exactly: the distance is the lag.
+            EXPECT_EQ(glm::distance(spline.GetPoint(static_cast<int>(n), engine::Spline::Space::World).position,
+                                    nodes[n]->transform().position()),
+                      0.0f);
+        }
+        const auto& positions = tube.mesh()->positions;
+        const size_t sides = static_cast<size_t>(std::max(3, tube.sides));
+        const size_t rings = (nodes.size() - 1) * static_cast<size_t>(spline.sampleRate()) + 1;
+        ASSERT_GE(positions.size(), rings * sides);
+        auto centre = [&](size_t ring) {
+            glm::vec3 sum(0.0f);
+            for (size_t k = 0; k < sides; ++k) sum += positions[ring * sides + k];
+            return tube.transform().TransformPoint(sum / static_cast<float>(sides));
+        };
+        for (size_t r = 0; r < rings; ++r) {
+            SCOPED_TRACE(testing::Message() << "ring " << r);
+            const glm::vec3 onCurve = spline.EvaluatePosition(static_cast<double>(r) / static_cast<double>(rings - 1));
+            EXPECT_NEAR(glm::distance(centre(r), onCurve), 0.0f, 1e-4f);
+        }
+        EXPECT_NEAR(glm::distance(centre(0), nodes.front()->transform().position()), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(centre(rings - 1), nodes.back()->transform().position()), 0.0f, 1e-4f);
+        EXPECT_EQ(spline.buildCount(), builds) << "the spline was stale at the end of the frame";
+    }
+};
+
+}  // namespace
+
+// A chain in free fall ends every frame with its spline and tube on its nodes
+// where the frame's last physics step left them, however many steps the frame
+// took, for one rebuild a frame; a frame without a step rebuilds nothing.
+TEST_P(ChainTubeTest, AtTheEndOfEveryFrameTheTubeIsOnTheNodes) {
+    const int steps = GetParam().steps;
+    engine::GameObject* chain = DrawStraight({-3, 40, 0}, 6.5f);
+    ASSERT_NE(chain, nullptr);
+    Frames(1);  // live
+    auto nodes = Nodes(chain);
+    ASSERT_GE(nodes.size(), 5u);
+    auto* spline = chain->GetComponent<engine::Spline>();
+    auto* tube = chain->GetComponent<engine::TubeGenerator>();
+    ASSERT_NE(spline, nullptr);
+    ASSERT_NE(tube, nullptr);
+
+    w.rt->SetMaxFixedStepsPerFrame(steps);
+    const double frame = kFrame * steps;
+    const float top = nodes[0]->transform().position().y;
+    for (int f = 0; f < 10; ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        const double fixedTime = w.rt->clock().fixedTime;
+        const uint64_t builds = spline->buildCount();
+        w.rt->Frame(frame);
+        ASSERT_NEAR(w.rt->clock().fixedTime - fixedTime, frame, 1e-9) << "the frame did not take " << steps << " steps";
+        EXPECT_EQ(spline->buildCount(), builds + 1) << "not one rebuild for the frame";
+        ExpectTubeOnNodes(nodes, *spline, *tube);
+    }
+    EXPECT_LT(nodes[0]->transform().position().y, top - 0.1f * steps) << "the chain did not fall";
+
+    const uint64_t builds = spline->buildCount();
+    const double fixedTime = w.rt->clock().fixedTime;
+    w.rt->Frame(0.0);
+    EXPECT_EQ(w.rt->clock().fixedTime, fixedTime);
+    EXPECT_EQ(spline->buildCount(), builds) << "rebuilt in a frame without a step";
+    ExpectTubeOnNodes(nodes, *spline, *tube);
+}
+
+INSTANTIATE_TEST_SUITE_P(StepsPerFrame, ChainTubeTest,
+                         ::testing::Values(StepsPerFrame{"OneStep", 1}, StepsPerFrame{"FiveSteps", 5}),
+                         [](const ::testing::TestParamInfo<StepsPerFrame>& info) { return std::string(info.param.name); });
