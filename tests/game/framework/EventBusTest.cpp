@@ -124,3 +124,36 @@ TEST_F(EventBusTest, AListenerMayRaiseAnotherEvent) {
     EventManager::TriggerEvent(Events::OnTargetReachedGoal, {});
     EXPECT_EQ(seen, (std::vector<std::string>{"reached", "won"}));
 }
+
+TEST_F(EventBusTest, AThrowingListenerIsLoggedAndTheLaterListenersAndNamedActionsStillRun) {
+    delegates->events = {{"OnGameOver", EventDelegateAction::Log, {}, "named action"}};
+    delegates->gameObject().SetActive(true);
+    std::vector<std::string> order;
+    auto broken = EventManager::StartListening(Events::OnGameOver, [&](const std::any&) {
+        order.push_back("broken");
+        throw std::runtime_error("no result panel");
+    });
+    auto later = EventManager::StartListening(Events::OnGameOver, [&](const std::any&) { order.push_back("later"); });
+    EventManager::TriggerEvent(Events::OnGameOver, false);
+    EXPECT_EQ(order, (std::vector<std::string>{"broken", "later"}));
+    const auto errors = w.Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("OnGameOver"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("no result panel"), std::string::npos) << errors[0];
+    auto info = w.Messages(engine::LogLevel::Info);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "named action"), 1);
+}
+
+TEST_F(EventBusTest, ASubscriptionDroppedAfterTheBusIsGoneTouchesNothing) {
+    delegates->gameObject().SetActive(true);
+    int heard = 0;
+    auto subscription = EventManager::StartListening(Events::OnGameStart, [&](const std::any&) { ++heard; });
+    w.rt->DestroyImmediate(w.rt->Find("Bus"));
+    w.rt->Frame(0.02);  // the old bus is freed
+    auto* next = w.rt->CreateObject("Bus2")->AddComponent<EventManager>();
+    EXPECT_FALSE(subscription.connected()) << "quiet with its bus";
+    EventManager::StopListening(Events::OnGameStart, subscription);
+    EventManager::TriggerEvent(Events::OnGameStart, true);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(next->ListenerCount(Events::OnGameStart), 0u);
+}
