@@ -115,8 +115,7 @@ void Head::Die() {
 }
 
 void Head::ContinueInteraction() {
-    const auto handlers = onHeadBeingPickedUp;
-    for (const auto& h : handlers) h();
+    onHeadBeingPickedUp.Emit();
     if (HeadlessBody* body = m_HeadlessBody.get()) body->ContinuePickup();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "framework/EventManager.h"
 
 class HeadlessBody;
@@ -32,7 +33,8 @@ public:
     engine::ObjectRef m_DeadEyes;
     engine::ObjectRef m_LeftEye;
     engine::ObjectRef m_RightEye;
-    std::vector<OnHeadBeingPickedUp> onHeadBeingPickedUp;
+    // Raised when the body's hands have taken hold of the head.
+    engine::Signal<> onHeadBeingPickedUp{"head picked up"};
 
     void SetHeadlessBody(HeadlessBody* body);
     HeadlessBody* GetHeadlessBody() const;
