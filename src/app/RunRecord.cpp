@@ -43,7 +43,7 @@ RunRecord::RunRecord() {
 
 RunRecord::~RunRecord() {
     Velmo::Tech::EventManager::SetTriggerObserver(nullptr);
-    engine::Log::RemoveSink(logSink_);
+    logSink_.Reset();
     engine::Recorder::SetEnabled(false);
 }
 

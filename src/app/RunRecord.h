@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/Signal.h"
+
 namespace engine {
 class Runtime;
 }
@@ -29,6 +31,6 @@ private:
     nlohmann::json log_ = nlohmann::json::array();
     std::optional<bool> result_;
     double resultTime_ = 0.0;
-    int logSink_ = 0;
+    engine::Subscription logSink_;
     std::optional<double> sceneStart_;
 };

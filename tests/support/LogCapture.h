@@ -19,14 +19,14 @@ public:
         engine::Log::SetConsoleEnabled(false);
     }
     ~LogCapture() {
-        engine::Log::RemoveSink(sink_);
+        sink_.Reset();
         engine::Log::SetConsoleEnabled(true);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
 private:
-    int sink_;
+    engine::Subscription sink_;
 };
 
 // The messages of `log` at `level`, in order.

@@ -3,14 +3,13 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include <map>
 
 namespace engine {
 namespace {
 struct LogState {
-    std::map<int, Log::Sink> sinks;
-    int next = 1;
+    Signal<LogLevel, const std::string&> sinks{"log sink"};
     bool console = true;
+    int reportingFailure = 0;  // a listener's failure is being logged
 };
 LogState& State() {
     static LogState state;
@@ -47,23 +46,30 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     if (s.sinks.empty()) return;
     const std::string text(message);
-    // Copy so a sink may remove itself while being called.
-    auto sinks = s.sinks;
-    for (auto& [token, sink] : sinks) sink(level, text);
+    s.sinks.Emit(level, text);
 }
 
 void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
-int Log::AddSink(Sink sink) {
-    auto& s = State();
-    const int token = s.next++;
-    s.sinks.emplace(token, std::move(sink));
-    return token;
-}
-
-void Log::RemoveSink(int token) { State().sinks.erase(token); }
+Subscription Log::AddSink(Sink sink) { return State().sinks.Connect(std::move(sink)); }
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+
+namespace detail {
+void ReportListenerFailure(const std::string& signal, std::string_view what) {
+    auto& s = State();
+    const std::string line = signal + " listener failed: " + std::string(what);
+    // A sink that fails on the very line about a failure goes no further than
+    // the console, or the log would report it for ever.
+    if (s.reportingFailure > 0) {
+        if (s.console) Console().error("{}", line);
+        return;
+    }
+    ++s.reportingFailure;
+    Log::Error(line);
+    --s.reportingFailure;
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Signal.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -18,9 +20,8 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Returns a token for RemoveSink.
-    static int AddSink(Sink sink);
-    static void RemoveSink(int token);
+    // The sink hears every line while the subscription lives.
+    static Subscription AddSink(Sink sink);
     // Quiet mode keeps lines out of stderr (sinks still see them).
     static void SetConsoleEnabled(bool enabled);
 };

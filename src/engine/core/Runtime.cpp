@@ -258,13 +258,9 @@ std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
 
 void Runtime::LoadScene(int buildIndex) { pendingLoads_.push_back(buildIndex); }
 
-int Runtime::AddSceneLoadedListener(std::function<void(int)> listener) {
-    const int token = nextListener_++;
-    sceneLoaded_.emplace(token, std::move(listener));
-    return token;
+Subscription Runtime::AddSceneLoadedListener(std::function<void(int)> listener) {
+    return sceneLoaded_.Connect(std::move(listener));
 }
-
-void Runtime::RemoveSceneLoadedListener(int token) { sceneLoaded_.erase(token); }
 
 void Runtime::ApplySceneSettings(const nlohmann::json& settings) {
     clock_.fixedDeltaTime = 0.02f;
@@ -296,15 +292,7 @@ void Runtime::DoSceneLoad(int buildIndex) {
             Log::Error(std::string("scene \"") + buildList_[buildIndex] + "\": " + e.what());
         }
     }
-    auto listeners = sceneLoaded_;
-    for (auto& [token, fn] : listeners) {
-        if (!sceneLoaded_.count(token)) continue;
-        try {
-            fn(buildIndex);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("scene-loaded handler: ") + e.what());
-        }
-    }
+    sceneLoaded_.Emit(buildIndex);
 }
 
 // ------------------------------------------------------------------ systems

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -80,8 +81,8 @@ public:
     void LoadScene(int buildIndex);
     bool HasPendingSceneLoad() const { return !pendingLoads_.empty(); }
     int activeSceneIndex() const { return activeScene_; }
-    int AddSceneLoadedListener(std::function<void(int buildIndex)> listener);
-    void RemoveSceneLoadedListener(int token);
+    // Told of each scene load, once its objects are in place, while the subscription lives.
+    Subscription AddSceneLoadedListener(std::function<void(int buildIndex)> listener);
     // Passes a scene's settings block to every system (called by the scene factory).
     void ApplySceneSettings(const nlohmann::json& settings);
 
@@ -169,8 +170,7 @@ private:
     std::vector<std::string> buildList_;
     SceneFactory sceneFactory_;
     std::vector<int> pendingLoads_;
-    std::map<int, std::function<void(int)>> sceneLoaded_;
-    int nextListener_ = 1;
+    Signal<int> sceneLoaded_{"scene loaded"};
     int activeScene_ = -1;
     int sceneInstance_ = 0;
     int maxFixedSteps_ = 5;

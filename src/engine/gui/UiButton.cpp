@@ -10,13 +10,12 @@
 
 namespace engine {
 
-int UiButton::AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
-void UiButton::RemoveListener(int token) { listeners_.Remove(token); }
-void UiButton::RemoveAllListeners() { listeners_.Clear(); }
+Subscription UiButton::AddListener(std::function<void()> listener) { return listeners_.Connect(std::move(listener)); }
+void UiButton::RemoveAllListeners() { listeners_.DisconnectAll(); }
 
 bool UiButton::Click() {
     if (!isActiveAndEnabled() || !interactable) return false;
-    listeners_.Invoke("button click");  // may destroy this button: touch nothing after it
+    listeners_.Emit();  // may destroy this button: touch nothing after it
     return true;
 }
 
@@ -35,12 +34,12 @@ bool UiButton::IsHitAt(glm::vec2 point) const {
 }
 
 void UiButton::OnEnable() {
-    downToken_ = Fingers::AddFingerDown([this](const Finger& f) {
+    fingerDown_ = Fingers::AddFingerDown([this](const Finger& f) {
         if (!interactable || !IsHitAt(f.screenPosition)) return;
         if (std::find(pressedFingers_.begin(), pressedFingers_.end(), f.index) == pressedFingers_.end())
             pressedFingers_.push_back(f.index);
     });
-    upToken_ = Fingers::AddFingerUp([this](const Finger& f) {
+    fingerUp_ = Fingers::AddFingerUp([this](const Finger& f) {
         auto it = std::find(pressedFingers_.begin(), pressedFingers_.end(), f.index);
         if (it == pressedFingers_.end()) return;
         pressedFingers_.erase(it);
@@ -49,9 +48,8 @@ void UiButton::OnEnable() {
 }
 
 void UiButton::OnDisable() {
-    Fingers::Remove(downToken_);
-    Fingers::Remove(upToken_);
-    downToken_ = upToken_ = 0;
+    fingerDown_.Reset();
+    fingerUp_.Reset();
     pressedFingers_.clear();
 }
 

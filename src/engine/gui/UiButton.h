@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/input/ListenerList.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -22,9 +22,8 @@ public:
         f("interactable", &UiButton::interactable);
     }
 
-    // Returns a token for RemoveListener. Safe to call inside a click.
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int token);
+    // Heard while the subscription lives. Safe to call inside a click.
+    Subscription AddListener(std::function<void()> listener);
     void RemoveAllListeners();
     // As if pressed: runs the listeners when the button is live and interactable.
     // Returns whether it did.
@@ -39,9 +38,9 @@ public:
 private:
     bool IsHitAt(glm::vec2 screenPoint) const;
 
-    ListenerList<> listeners_;
-    int downToken_ = 0;
-    int upToken_ = 0;
+    Signal<> listeners_{"button click"};
+    Subscription fingerDown_;
+    Subscription fingerUp_;
     std::vector<int> pressedFingers_;
 };
 

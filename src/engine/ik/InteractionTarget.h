@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serial.h"
+#include "engine/core/Signal.h"
 #include "engine/ik/Effector.h"
 #include "engine/ik/InteractionEvent.h"
 
@@ -39,25 +41,20 @@ public:
     void SetEvents(std::vector<InteractionEvent> events) { events_ = std::move(events); }
 
     // Called each time the event of this name fires. Listeners may destroy
-    // the target, the character, or stop the interaction.
-    int AddListener(const std::string& event, std::function<void()> listener);
-    void RemoveListener(int token);
+    // the target, the character, or stop the interaction. Heard while the
+    // subscription lives; destroying the target drops every listener.
+    Subscription AddListener(const std::string& event, std::function<void()> listener);
     // Calls the listeners of `event`, in the order they were added.
     void Raise(const std::string& event);
 
-private:
-    struct Listener {
-        int token;
-        std::string event;
-        std::function<void()> call;
-    };
+    void OnDestroy() override;
 
+private:
     ObjectRef leftHandTarget_;
     ObjectRef rightHandTarget_;
     float reachDuration_ = 0.35f;
     std::vector<InteractionEvent> events_;
-    std::vector<Listener> listeners_;
-    int nextToken_ = 1;
+    std::map<std::string, Signal<>, std::less<>> listeners_;  // by event name
 };
 
 }  // namespace engine

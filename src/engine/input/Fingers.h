@@ -2,12 +2,13 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/input/Finger.h"
 
 namespace engine {
 
-// Finger events for game code. Components subscribe when enabled and remove
-// their tokens when disabled. Down and up events fire for every finger, in the
+// Finger events for game code. Components subscribe when enabled and drop
+// their subscriptions when disabled. Down and up events fire for every finger, in the
 // order the fingers moved, before Update of the frame they arrive in.
 // Subscriptions outlive the input system, so a component may subscribe before
 // the application has added one.
@@ -15,10 +16,9 @@ class Fingers {
 public:
     using Callback = std::function<void(const Finger&)>;
 
-    static int AddFingerDown(Callback callback);
-    static int AddFingerUp(Callback callback);
-    // Removes a token from either list; safe inside a callback and for token 0.
-    static void Remove(int token);
+    // Heard while the subscription lives.
+    static Subscription AddFingerDown(Callback callback);
+    static Subscription AddFingerUp(Callback callback);
 
     // Fingers down now, by index.
     static std::vector<Finger> Active();

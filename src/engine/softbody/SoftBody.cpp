@@ -30,11 +30,6 @@ SpringJoint* Join(GameObject& from, Rigidbody* to, float distance, float hertz, 
     j->SetDampingRatio(dampingRatio);
     return j;
 }
-
-template <class List>
-bool HasToken(const List& list, int token) {
-    return std::any_of(list.begin(), list.end(), [token](const auto& l) { return l.token == token; });
-}
 }  // namespace
 
 void SoftBody::Start() {
@@ -42,7 +37,11 @@ void SoftBody::Start() {
     if (built_ && kinematicCentre_) SetKinematic(true, true);
 }
 
-void SoftBody::OnDestroy() { Teardown(); }
+void SoftBody::OnDestroy() {
+    contactBegan_.DisconnectAll();
+    triggerEntered_.DisconnectAll();
+    Teardown();
+}
 
 void SoftBody::FixedUpdate() {
     Rigidbody* centre = centre_.get();
@@ -133,8 +132,6 @@ void SoftBody::Build() {
 void SoftBody::Teardown() {
     if (!built_) return;
     built_ = false;
-    contactListeners_.clear();
-    triggerListeners_.clear();
     spokes_.clear();
     rim_.clear();
     auto points = std::move(points_);
@@ -209,45 +206,20 @@ void SoftBody::SetPosition(const glm::vec3& position) {
 
 // ------------------------------------------------------------------ reports
 
-int SoftBody::AddContactBeginListener(std::function<void(const Collision&)> listener) {
-    const int token = nextToken_++;
-    contactListeners_.push_back({token, std::move(listener)});
-    return token;
+Subscription SoftBody::AddContactBeginListener(std::function<void(const Collision&)> listener) {
+    return contactBegan_.Connect(std::move(listener));
 }
 
-int SoftBody::AddTriggerEnterListener(std::function<void(Collider&)> listener) {
-    const int token = nextToken_++;
-    triggerListeners_.push_back({token, std::move(listener)});
-    return token;
-}
-
-void SoftBody::RemoveListener(int token) {
-    auto same = [token](const auto& l) { return l.token == token; };
-    contactListeners_.erase(std::remove_if(contactListeners_.begin(), contactListeners_.end(), same),
-                            contactListeners_.end());
-    triggerListeners_.erase(std::remove_if(triggerListeners_.begin(), triggerListeners_.end(), same),
-                            triggerListeners_.end());
+Subscription SoftBody::AddTriggerEnterListener(std::function<void(Collider&)> listener) {
+    return triggerEntered_.Connect(std::move(listener));
 }
 
 void SoftBody::DeliverContact(const Collision& collision) {
-    if (!isActiveAndEnabled()) return;
-    const Ref<SoftBody> self(this);
-    // A copy: listeners may add and remove listeners, or destroy the soft body.
-    const auto listeners = contactListeners_;
-    for (const auto& l : listeners) {
-        if (!self || !isActiveAndEnabled()) return;
-        if (HasToken(contactListeners_, l.token)) l.call(collision);
-    }
+    if (isActiveAndEnabled()) contactBegan_.Emit(collision);
 }
 
 void SoftBody::DeliverTrigger(Collider& other) {
-    if (!isActiveAndEnabled()) return;
-    const Ref<SoftBody> self(this);
-    const auto listeners = triggerListeners_;
-    for (const auto& l : listeners) {
-        if (!self || !isActiveAndEnabled()) return;
-        if (HasToken(triggerListeners_, l.token)) l.call(other);
-    }
+    if (isActiveAndEnabled()) triggerEntered_.Emit(other);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serial.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -104,11 +105,10 @@ public:
     // contact beginning between a sub-body and anything (the Collision as the
     // sub-body receives it: thisCollider is the sub-body's), or a sub-body
     // entering a trigger. The centre's own reports reach the object's
-    // components as usual. Listeners may destroy the soft body.
-    int AddContactBeginListener(std::function<void(const Collision&)> listener);
-    int AddTriggerEnterListener(std::function<void(Collider&)> listener);
-    // Either kind, by the token its Add gave.
-    void RemoveListener(int token);
+    // components as usual. Listeners may destroy the soft body; destroying it
+    // drops every listener at once.
+    Subscription AddContactBeginListener(std::function<void(const Collision&)> listener);
+    Subscription AddTriggerEnterListener(std::function<void(Collider&)> listener);
 
     float shapeStiffness() const { return shapeStiffness_; }
     void SetShape(float hertz, float dampingRatio) {
@@ -122,12 +122,6 @@ public:
 
 private:
     friend class SoftBodyRelay;
-
-    template <class L>
-    struct Listener {
-        int token;
-        L call;
-    };
 
     void Build();
     void Teardown();
@@ -156,9 +150,8 @@ private:
     std::vector<ReferencePoint> points_;
     std::vector<Ref<SpringJoint>> spokes_;  // sub-body i to the centre
     std::vector<Ref<SpringJoint>> rim_;     // sub-body i to sub-body i + 1
-    std::vector<Listener<std::function<void(const Collision&)>>> contactListeners_;
-    std::vector<Listener<std::function<void(Collider&)>>> triggerListeners_;
-    int nextToken_ = 1;
+    Signal<const Collision&> contactBegan_{"soft body contact"};
+    Signal<Collider&> triggerEntered_{"soft body trigger"};
 };
 
 }  // namespace engine

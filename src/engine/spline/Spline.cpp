@@ -140,15 +140,7 @@ void Spline::Build() const {
     dirty_ = false;
     ++buildCount_;
 
-    // Listeners may add and remove listeners: those wait until the calls are over.
-    ++notifying_;
-    for (size_t i = 0; i < listeners_.size(); ++i)
-        if (!listeners_[i].removed) listeners_[i].call();
-    if (--notifying_ == 0) {
-        std::erase_if(listeners_, [](const Listener& l) { return l.removed; });
-        for (Listener& l : joining_) listeners_.push_back(std::move(l));
-        joining_.clear();
-    }
+    rebuilt_.Emit();
 }
 
 const std::vector<SplineSample>& Spline::samples() const {
@@ -161,29 +153,11 @@ const std::vector<double>& Spline::sampleDistances() const {
     return lengths_;
 }
 
-int Spline::AddRebuildListener(std::function<void()> listener) {
-    const int token = nextToken_++;
-    (notifying_ ? joining_ : listeners_).push_back({token, std::move(listener)});
-    return token;
+Subscription Spline::AddRebuildListener(std::function<void()> listener) {
+    return rebuilt_.Connect(std::move(listener));
 }
 
-void Spline::RemoveRebuildListener(int token) {
-    std::erase_if(joining_, [token](const Listener& l) { return l.token == token; });
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-        if (it->token != token) continue;
-        if (notifying_)
-            it->removed = true;
-        else
-            listeners_.erase(it);
-        return;
-    }
-}
-
-void Spline::OnDestroy() {
-    joining_.clear();
-    for (Listener& l : listeners_) l.removed = true;
-    if (!notifying_) listeners_.clear();
-}
+void Spline::OnDestroy() { rebuilt_.DisconnectAll(); }
 
 // ------------------------------------------------------------------ the curve
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Serial.h"
+#include "engine/core/Signal.h"
 #include "engine/spline/SplinePoint.h"
 #include "engine/spline/SplineSample.h"
 
@@ -80,9 +81,9 @@ public:
     // Rises with every build.
     uint64_t buildCount() const { return buildCount_; }
 
-    // Called after every build, lazy ones included.
-    int AddRebuildListener(std::function<void()> listener);
-    void RemoveRebuildListener(int token);
+    // Called after every build, lazy ones included, while the subscription
+    // lives; destroying the spline drops every listener.
+    Subscription AddRebuildListener(std::function<void()> listener);
 
     void OnDestroy() override;
 
@@ -93,12 +94,6 @@ private:
         double size;
         glm::dvec4 color;
     };
-    struct Listener {
-        int token;
-        std::function<void()> call;
-        bool removed = false;
-    };
-
     void MarkDirty() {
         dirty_ = true;
         controlsValid_ = false;
@@ -141,10 +136,7 @@ private:
     mutable std::vector<Point> controls_;  // control points -1 .. n in double precision
     mutable bool controlsValid_ = false;
     mutable uint64_t buildCount_ = 0;
-    mutable std::vector<Listener> listeners_;
-    mutable std::vector<Listener> joining_;  // added while the listeners are being called
-    mutable int notifying_ = 0;
-    int nextToken_ = 1;
+    Signal<> rebuilt_{"spline rebuild"};
 };
 
 template <>

@@ -23,14 +23,13 @@ void TubeGenerator::OnDisable() { Unbind(); }
 
 void TubeGenerator::Bind(Spline* target) {
     bound_ = target;
-    if (target) token_ = target->AddRebuildListener([this] { Build(); });
+    if (target) rebuilt_ = target->AddRebuildListener([this] { Build(); });
     Build();
 }
 
 void TubeGenerator::Unbind() {
-    if (Spline* s = bound_.get()) s->RemoveRebuildListener(token_);
+    rebuilt_.Reset();
     bound_ = nullptr;
-    token_ = 0;
 }
 
 void TubeGenerator::LateUpdate() {

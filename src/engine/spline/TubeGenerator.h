@@ -69,7 +69,7 @@ private:
 
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
     Ref<Spline> bound_;
-    int token_ = 0;
+    Subscription rebuilt_;
     bool building_ = false;
 
     // What the last build was made from.

@@ -22,12 +22,23 @@ void Head::SetHeadlessBody(HeadlessBody* body) { m_HeadlessBody = body; }
 HeadlessBody* Head::GetHeadlessBody() const { return m_HeadlessBody.get(); }
 
 void Head::OnEnable() {
-    gameStartToken_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
+    gameStart_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
+    ListenToSiblings();
 }
 
 void Head::OnDisable() {
-    EventManager::StopListening(Events::OnGameStart, gameStartToken_);
-    gameStartToken_ = 0;
+    EventManager::StopListening(Events::OnGameStart, gameStart_);
+    siblings_.clear();
+}
+
+void Head::ListenToSiblings() {
+    if (!siblings_.empty()) return;
+    if (auto* soft = gameObject().GetComponent<engine::SoftBody>()) {
+        siblings_.push_back(soft->AddContactBeginListener([this](const engine::Collision& c) { Contact(c, true); }));
+        siblings_.push_back(soft->AddTriggerEnterListener([this](engine::Collider& c) { GoalAndPropTriggers(c); }));
+    }
+    if (auto* target = gameObject().GetComponent<engine::InteractionTarget>())
+        siblings_.push_back(target->AddListener("ContinueInteraction", [this] { ContinueInteraction(); }));
 }
 
 void Head::Start() {
@@ -35,12 +46,9 @@ void Head::Start() {
     if (auto* soft = gameObject().GetComponent<engine::SoftBody>()) {
         m_SoftBody = soft;
         if (level && level->kinematicHeadTillStart && !soft->IsCentralKinematic()) soft->SetKinematic(true, true);
-        softContactToken_ = soft->AddContactBeginListener([this](const engine::Collision& c) { Contact(c, true); });
-        softTriggerToken_ = soft->AddTriggerEnterListener([this](engine::Collider& c) { GoalAndPropTriggers(c); });
     }
     m_MeshRenderer = gameObject().GetComponent<engine::MeshRenderer>();
-    if (auto* target = gameObject().GetComponent<engine::InteractionTarget>())
-        interactionToken_ = target->AddListener("ContinueInteraction", [this] { ContinueInteraction(); });
+    ListenToSiblings();  // siblings added after this head was enabled
 }
 
 void Head::OnGameStart(const std::any&) {
@@ -107,8 +115,7 @@ void Head::Die() {
 }
 
 void Head::ContinueInteraction() {
-    const auto handlers = onHeadBeingPickedUp;
-    for (const auto& h : handlers) h();
+    onHeadBeingPickedUp.Emit();
     if (HeadlessBody* body = m_HeadlessBody.get()) body->ContinuePickup();
 }
 

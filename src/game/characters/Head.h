@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "framework/EventManager.h"
 
 class HeadlessBody;
@@ -32,7 +33,8 @@ public:
     engine::ObjectRef m_DeadEyes;
     engine::ObjectRef m_LeftEye;
     engine::ObjectRef m_RightEye;
-    std::vector<OnHeadBeingPickedUp> onHeadBeingPickedUp;
+    // Raised when the body's hands have taken hold of the head.
+    engine::Signal<> onHeadBeingPickedUp{"head picked up"};
 
     void SetHeadlessBody(HeadlessBody* body);
     HeadlessBody* GetHeadlessBody() const;
@@ -61,6 +63,7 @@ public:
 private:
     void Contact(const engine::Collision& collision, bool softBodyPath);
     void GoalAndPropTriggers(engine::Collider& other);
+    void ListenToSiblings();
     void Die();
     engine::Routine ClearImpactVibrationFlagAfter(float time);
 
@@ -71,6 +74,8 @@ private:
     bool m_CanPlayImpactHaptik = true;
     engine::Ref<engine::MeshRenderer> m_MeshRenderer;
     bool m_IsGameOver = false;
-    Velmo::Tech::EventManager::Token gameStartToken_ = 0;
-    int softContactToken_ = 0, softTriggerToken_ = 0, interactionToken_ = 0;
+    // Held while enabled: the bus, the soft ring's reports and the pickup's
+    // interaction event. A disabled or destroyed head hears none of them.
+    engine::Subscription gameStart_;
+    std::vector<engine::Subscription> siblings_;
 };

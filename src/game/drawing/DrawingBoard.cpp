@@ -18,16 +18,15 @@ using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
 
 void DrawingBoard::OnEnable() {
-    gameOverToken_ = EventManager::StartListening(Events::OnGameOver, [this](const std::any& d) { OnGameOver(d); });
-    downToken_ = engine::Fingers::AddFingerDown([this](const engine::Finger& f) { OnFingerDown(f); });
-    upToken_ = engine::Fingers::AddFingerUp([this](const engine::Finger& f) { OnFingerUp(f); });
+    gameOver_ = EventManager::StartListening(Events::OnGameOver, [this](const std::any& d) { OnGameOver(d); });
+    fingerDown_ = engine::Fingers::AddFingerDown([this](const engine::Finger& f) { OnFingerDown(f); });
+    fingerUp_ = engine::Fingers::AddFingerUp([this](const engine::Finger& f) { OnFingerUp(f); });
 }
 
 void DrawingBoard::OnDisable() {
-    EventManager::StopListening(Events::OnGameOver, gameOverToken_);
-    engine::Fingers::Remove(downToken_);
-    engine::Fingers::Remove(upToken_);
-    downToken_ = upToken_ = 0;
+    EventManager::StopListening(Events::OnGameOver, gameOver_);
+    fingerDown_.Reset();
+    fingerUp_.Reset();
 }
 
 void DrawingBoard::OnGameOver(const std::any&) { m_IsGameOver = true; }

@@ -91,7 +91,5 @@ private:
     bool m_ShouldPlayHaptic = true;
     bool m_IsHittingABarrier = false;
     bool m_IsGameOver = false;
-    Velmo::Tech::EventManager::Token gameOverToken_ = 0;
-    int downToken_ = 0;
-    int upToken_ = 0;
+    engine::Subscription gameOver_, fingerDown_, fingerUp_;
 };

@@ -1,7 +1,5 @@
 #include "framework/EventManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Runtime.h"
 #include "framework/EventDelegateManager.h"
 #include "framework/MissingObjectError.h"
@@ -13,23 +11,6 @@ EventManager::Observer& TheObserver() {
     return observer;
 }
 }  // namespace
-
-EventManager::Token EventManager::VelmoEvent::Add(Listener l) {
-    const Token t = nextToken_++;
-    listeners_.emplace_back(t, std::move(l));
-    return t;
-}
-
-void EventManager::VelmoEvent::Remove(Token t) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [t](auto& p) { return p.first == t; }),
-                     listeners_.end());
-}
-
-void EventManager::VelmoEvent::Invoke(const std::any& data) const {
-    // The invocation list as it stood when the event was raised.
-    const auto snapshot = listeners_;
-    for (auto& [token, listener] : snapshot) listener(data);
-}
 
 EventManager* EventManager::Instance() {
     if (!eventManager) {
@@ -46,23 +27,23 @@ void EventManager::Init() {
     if (!eventDictionary) eventDictionary = std::make_unique<std::map<Settings::Events, VelmoEvent>>();
 }
 
-EventManager::Token EventManager::StartListening(Settings::Events eventName, Listener listener) {
+engine::Subscription EventManager::StartListening(Settings::Events eventName, Listener listener) {
     EventManager* bus = Require(Instance(), "EventManager");
-    return (*bus->eventDictionary)[eventName].Add(std::move(listener));
+    auto it = bus->eventDictionary->try_emplace(eventName, std::string(engine::EnumName(eventName))).first;
+    return it->second.Connect(std::move(listener));
 }
 
-void EventManager::StopListening(Settings::Events eventName, Token token) {
-    EventManager* bus = eventManager.get();
-    if (!bus) return;
-    auto it = bus->eventDictionary->find(eventName);
-    if (it != bus->eventDictionary->end()) it->second.Remove(token);
+void EventManager::StopListening(Settings::Events, engine::Subscription& subscription) {
+    // The subscription knows its own event; with the bus gone it is already
+    // quiet and dropping it touches nothing.
+    subscription.Reset();
 }
 
 void EventManager::TriggerEvent(Settings::Events eventName, const std::any& data) {
     EventManager* bus = Require(Instance(), "EventManager");
     if (TheObserver()) TheObserver()(eventName, data);
     auto it = bus->eventDictionary->find(eventName);
-    if (it != bus->eventDictionary->end()) it->second.Invoke(data);
+    if (it != bus->eventDictionary->end()) it->second.Emit(data);
     EventDelegateManager* delegates = Require(EventDelegateManager::Instance(), "EventDelegateManager");
     delegates->TriggerEvent(std::string(engine::EnumName(eventName)));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analytics/StatsPublisher.h"
+#include "engine/core/Signal.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/services/Haptics.h"
@@ -51,15 +52,10 @@ public:
     int CoinCount() const { return m_CointCount; }
     void SetCoinCount(int value) {
         m_CointCount = value;
-        auto subscribers = OnCoinUpdate;
-        for (auto& [token, fn] : subscribers) fn(value);
+        OnCoinUpdate.Emit(value);
     }
-    // Coin-count subscribers: add returns a token for removal.
-    int AddCoinListener(OnCoinUpdateDelegate fn) {
-        OnCoinUpdate.emplace(nextCoinToken_, std::move(fn));
-        return nextCoinToken_++;
-    }
-    void RemoveCoinListener(int token) { OnCoinUpdate.erase(token); }
+    // Told of every new coin count while the subscription lives.
+    engine::Subscription AddCoinListener(OnCoinUpdateDelegate fn) { return OnCoinUpdate.Connect(std::move(fn)); }
 
     // The level counter as held right now (before this load re-reads it).
     int RawCurrentLevelNumber() const { return m_CurrentLevelNumber; }
@@ -134,14 +130,11 @@ protected:
     void OnEnable() override {
         // Only the recorded manager runs the scene-load sequence: a duplicate
         // that is on its way out must not build the level a second time.
-        if (!this->IsRecordedInstance() || sceneToken_) return;
-        sceneToken_ = this->runtime().AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
+        if (!this->IsRecordedInstance() || sceneLoaded_) return;
+        sceneLoaded_ = this->runtime().AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
     }
 
-    void OnDisable() override {
-        if (sceneToken_) this->runtime().RemoveSceneLoadedListener(sceneToken_);
-        sceneToken_ = 0;
-    }
+    void OnDisable() override { sceneLoaded_.Reset(); }
 
     void Start() override { engine::Time::SetTargetFrameRate(engine::Screen::refreshRate()); }
 
@@ -162,7 +155,7 @@ protected:
     int m_CurrentLevelAttempts = 0;
     int m_CurrentLevelAttemptTime = 0;
     float m_LevelStartTime = 0.0f;
-    std::map<int, OnCoinUpdateDelegate> OnCoinUpdate;
+    engine::Signal<int> OnCoinUpdate{"coin update"};
 
 private:
     static engine::SettingsStore& Store() { return engine::SettingsStore::Get(); }
@@ -186,8 +179,7 @@ private:
         }
         return engine::HapticPreset::LightImpact;
     }
-    int sceneToken_ = 0;
-    int nextCoinToken_ = 1;
+    engine::Subscription sceneLoaded_;
 };
 
 }  // namespace Velmo::Tech

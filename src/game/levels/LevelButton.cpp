@@ -5,10 +5,16 @@
 #include "engine/gui/UiButton.h"
 #include "levels/LevelController.h"
 
-void LevelButton::Start() {
+void LevelButton::Start() { ListenToButton(); }  // a button added after this was enabled
+
+void LevelButton::OnEnable() { ListenToButton(); }
+
+void LevelButton::OnDisable() { click_.Reset(); }
+
+void LevelButton::ListenToButton() {
     auto* button = gameObject().GetComponent<engine::UiButton>();
-    if (!button) return;
-    token_ = button->AddListener([this] {
+    if (!button || click_) return;
+    click_ = button->AddListener([this] {
         auto* controller = runtime().FindFirst<LevelController>();
         if (!controller) return;
         switch (action) {
@@ -17,8 +23,4 @@ void LevelButton::Start() {
             case Action::Skip: controller->SkipLevel(); break;
         }
     });
-}
-
-void LevelButton::OnDestroy() {
-    if (auto* button = gameObject().GetComponent<engine::UiButton>()) button->RemoveListener(token_);
 }

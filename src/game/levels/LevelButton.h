@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Serial.h"
 
 // Binds an interface button to one of the level controller's choices.
@@ -12,7 +13,8 @@ public:
     Action action = Action::Retry;
 
     void Start() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     template <class F>
     static void Reflect(F& f) {
@@ -20,7 +22,9 @@ public:
     }
 
 private:
-    int token_ = 0;
+    // The click of the button on this object, heard while enabled.
+    void ListenToButton();
+    engine::Subscription click_;
 };
 
 template <>

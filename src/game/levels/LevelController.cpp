@@ -16,16 +16,15 @@ using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
 
 void LevelController::OnEnable() {
-    reachedToken_ = EventManager::StartListening(Events::OnTargetReachedGoal, [this](const std::any& d) { OnTargetReachedGoal(d); });
-    gameOverToken_ = EventManager::StartListening(Events::OnGameOver, [this](const std::any& d) { OnGameOver(d); });
-    fingerUpToken_ = engine::Fingers::AddFingerUp([this](const engine::Finger& f) { OnFingerUp(f); });
+    reached_ = EventManager::StartListening(Events::OnTargetReachedGoal, [this](const std::any& d) { OnTargetReachedGoal(d); });
+    gameOver_ = EventManager::StartListening(Events::OnGameOver, [this](const std::any& d) { OnGameOver(d); });
+    fingerUp_ = engine::Fingers::AddFingerUp([this](const engine::Finger& f) { OnFingerUp(f); });
 }
 
 void LevelController::OnDisable() {
-    EventManager::StopListening(Events::OnTargetReachedGoal, reachedToken_);
-    EventManager::StopListening(Events::OnGameOver, gameOverToken_);
-    engine::Fingers::Remove(fingerUpToken_);
-    fingerUpToken_ = 0;
+    EventManager::StopListening(Events::OnTargetReachedGoal, reached_);
+    EventManager::StopListening(Events::OnGameOver, gameOver_);
+    fingerUp_.Reset();
 }
 
 void LevelController::Start() {

@@ -68,6 +68,5 @@ private:
     bool m_IsGameOver = false;
     bool m_IsGameStarted = false;
     bool m_IsLevelSuccesful = false;
-    Velmo::Tech::EventManager::Token reachedToken_ = 0, gameOverToken_ = 0;
-    int fingerUpToken_ = 0;
+    engine::Subscription reached_, gameOver_, fingerUp_;
 };

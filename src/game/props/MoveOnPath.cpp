@@ -12,16 +12,15 @@ void MoveOnPath::Awake() {
 }
 
 void MoveOnPath::OnEnable() {
-    downToken_ = engine::Fingers::AddFingerDown([this](const engine::Finger&) {
+    fingerDown_ = engine::Fingers::AddFingerDown([this](const engine::Finger&) {
         pathAnimation.SetTimeScale(SLOW_TIME_SCALE);
     });
-    upToken_ = engine::Fingers::AddFingerUp([this](const engine::Finger&) { pathAnimation.SetTimeScale(1.0f); });
+    fingerUp_ = engine::Fingers::AddFingerUp([this](const engine::Finger&) { pathAnimation.SetTimeScale(1.0f); });
 }
 
 void MoveOnPath::OnDisable() {
-    engine::Fingers::Remove(downToken_);
-    engine::Fingers::Remove(upToken_);
-    downToken_ = upToken_ = 0;
+    fingerDown_.Reset();
+    fingerUp_.Reset();
 }
 
 void MoveOnPath::Start() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serial.h"
 #include "engine/spline/MeasuredPolyline.h"
@@ -54,5 +55,5 @@ public:
 
 private:
     engine::MeasuredPolyline path_;  // local positions, from where the target stood at the start
-    int downToken_ = 0, upToken_ = 0;
+    engine::Subscription fingerDown_, fingerUp_;
 };

@@ -7,12 +7,11 @@ using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
 
 void NonKinematicAfterTouch::OnEnable() {
-    gameStartToken_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
+    gameStart_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
 }
 
 void NonKinematicAfterTouch::OnDisable() {
-    EventManager::StopListening(Events::OnGameStart, gameStartToken_);
-    gameStartToken_ = 0;
+    EventManager::StopListening(Events::OnGameStart, gameStart_);
 }
 
 void NonKinematicAfterTouch::Start() { m_RB = gameObject().GetComponent<engine::Rigidbody>(); }

@@ -19,5 +19,5 @@ public:
 
 private:
     engine::Ref<engine::Rigidbody> m_RB;
-    Velmo::Tech::EventManager::Token gameStartToken_ = 0;
+    engine::Subscription gameStart_;
 };

@@ -27,7 +27,7 @@ void PropAntiGravity::StartMovingUp(Head& target) {
         for (const auto& point : soft->referencePoints())
             if (engine::GameObject* o = point.object.get()) o->SetLayer(CARRIED_HEAD_LAYER);
     engine::Ref<PropAntiGravity> self(this);
-    target.onHeadBeingPickedUp.push_back([self] {
+    m_PickedUp = target.onHeadBeingPickedUp.Connect([self] {
         if (PropAntiGravity* prop = self.get()) prop->OnHeadBeingPickedUp();
     });
     if (engine::Rigidbody* rb = m_RB.get()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 
 class Head;
 namespace engine {
@@ -50,4 +51,5 @@ private:
     bool m_HasStartedMoving = false;
     engine::Ref<engine::SoftBody> headMesh;
     engine::Ref<Head> m_Head;
+    engine::Subscription m_PickedUp;  // the carried head's pickup, for as long as this prop lives
 };

@@ -31,10 +31,10 @@ engine::SplinePoint ChainPoint(const glm::vec3& position, float size) {
 }  // namespace
 
 void NodeSpawner::OnEnable() {
-    gameStartToken_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
+    gameStart_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
 }
 
-void NodeSpawner::OnDisable() { EventManager::StopListening(Events::OnGameStart, gameStartToken_); }
+void NodeSpawner::OnDisable() { EventManager::StopListening(Events::OnGameStart, gameStart_); }
 
 void NodeSpawner::Start() {
     m_ListOfAttatchPoints.clear();

@@ -68,5 +68,5 @@ private:
     std::vector<engine::Ref<AttatchPoint>> m_ListOfAttatchPoints;
     std::vector<engine::Ref<Balloon>> m_Balloons;
     std::vector<engine::Ref<engine::Rigidbody>> m_NodesRB;
-    Velmo::Tech::EventManager::Token gameStartToken_ = 0;
+    engine::Subscription gameStart_;
 };

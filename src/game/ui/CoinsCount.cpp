@@ -8,14 +8,13 @@
 
 void CoinsCount::OnEnable() {
     GameController* gc = GameController::Instance();
-    if (!gc || coinToken_) return;
-    coinToken_ = gc->AddCoinListener([this](int coins) { OnCoinsUpdated(coins); });
+    if (!gc || coinUpdate_) return;
+    coinUpdate_ = gc->AddCoinListener([this](int coins) { OnCoinsUpdated(coins); });
 }
 
 void CoinsCount::OnDisable() {
-    // The manager may already be gone when the game shuts down.
-    if (GameController* gc = GameController::RecordedInstance(); gc && coinToken_) gc->RemoveCoinListener(coinToken_);
-    coinToken_ = 0;
+    // Safe when the manager is already gone (the game shutting down).
+    coinUpdate_.Reset();
 }
 
 void CoinsCount::Start() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -22,5 +23,5 @@ public:
     static void Reflect(F&) {}
 
 private:
-    int coinToken_ = 0;
+    engine::Subscription coinUpdate_;
 };

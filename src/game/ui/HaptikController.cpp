@@ -8,12 +8,16 @@
 void HaptikController::Start() {
     if (GameController* gc = GameController::Instance()) isVibrationOn = gc->canPlayHaptik;
     Show();
-    if (auto* button = gameObject().GetComponent<engine::UiButton>())
-        token_ = button->AddListener([this] { toggle(); });
+    ListenToButton();  // a button added after this was enabled
 }
 
-void HaptikController::OnDestroy() {
-    if (auto* button = gameObject().GetComponent<engine::UiButton>()) button->RemoveListener(token_);
+void HaptikController::OnEnable() { ListenToButton(); }
+
+void HaptikController::OnDisable() { click_.Reset(); }
+
+void HaptikController::ListenToButton() {
+    auto* button = gameObject().GetComponent<engine::UiButton>();
+    if (button && !click_) click_ = button->AddListener([this] { toggle(); });
 }
 
 void HaptikController::toggle() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 // The haptics switch. Its object's child 0 is the look of "on", child 1 the
 // look of "off". It takes the game's haptics setting on its first frame, and
@@ -10,7 +11,8 @@ public:
     bool isVibrationOn = true;
 
     void Start() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     void toggle();
 
@@ -19,5 +21,7 @@ public:
 
 private:
     void Show() const;
-    int token_ = 0;
+    // The click of the button on this object, heard while enabled.
+    void ListenToButton();
+    engine::Subscription click_;
 };

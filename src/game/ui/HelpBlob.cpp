@@ -7,12 +7,11 @@
 #include "engine/input/Fingers.h"
 
 void HelpBlob::OnEnable() {
-    fingerDownToken_ = engine::Fingers::AddFingerDown([this](const engine::Finger&) { OnFingerDown(); });
+    fingerDown_ = engine::Fingers::AddFingerDown([this](const engine::Finger&) { OnFingerDown(); });
 }
 
 void HelpBlob::OnDisable() {
-    engine::Fingers::Remove(fingerDownToken_);
-    fingerDownToken_ = 0;
+    fingerDown_.Reset();
 }
 
 Head* HelpBlob::FindHead(const engine::Runtime& runtime) {

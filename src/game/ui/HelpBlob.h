@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
 
 class Head;
@@ -48,5 +49,5 @@ private:
 
     engine::Ref<Head> m_Head;
     glm::vec3 offset{0.0f};
-    int fingerDownToken_ = 0;
+    engine::Subscription fingerDown_;
 };

@@ -4,13 +4,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/gui/UiButton.h"
 
-void OnButtonClickLoadScene::Start() {
-    if (auto* button = gameObject().GetComponent<engine::UiButton>())
-        token_ = button->AddListener([this] { OnClick(); });
-}
+void OnButtonClickLoadScene::Start() { ListenToButton(); }  // a button added after this was enabled
 
-void OnButtonClickLoadScene::OnDestroy() {
-    if (auto* button = gameObject().GetComponent<engine::UiButton>()) button->RemoveListener(token_);
+void OnButtonClickLoadScene::OnEnable() { ListenToButton(); }
+
+void OnButtonClickLoadScene::OnDisable() { click_.Reset(); }
+
+void OnButtonClickLoadScene::ListenToButton() {
+    auto* button = gameObject().GetComponent<engine::UiButton>();
+    if (button && !click_) click_ = button->AddListener([this] { OnClick(); });
 }
 
 void OnButtonClickLoadScene::OnClick() { runtime().LoadScene(runtime().activeSceneIndex()); }

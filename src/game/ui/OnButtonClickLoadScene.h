@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Serial.h"
 
 // On an interface button: a click reloads the active scene. `SceneName` is
@@ -11,7 +12,8 @@ public:
     std::string SceneName;
 
     void Start() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnClick();
 
     template <class F>
@@ -20,5 +22,7 @@ public:
     }
 
 private:
-    int token_ = 0;
+    // The click of the button on this object, heard while enabled.
+    void ListenToButton();
+    engine::Subscription click_;
 };

@@ -7,12 +7,11 @@
 #include "levels/GameController.h"
 
 void Onboarding::OnEnable() {
-    fingerDownToken_ = engine::Fingers::AddFingerDown([this](const engine::Finger&) { OnFingerDown(); });
+    fingerDown_ = engine::Fingers::AddFingerDown([this](const engine::Finger&) { OnFingerDown(); });
 }
 
 void Onboarding::OnDisable() {
-    engine::Fingers::Remove(fingerDownToken_);
-    fingerDownToken_ = 0;
+    fingerDown_.Reset();
 }
 
 void Onboarding::OnDestroy() {

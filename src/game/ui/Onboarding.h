@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Sequence.h"
 
@@ -67,5 +68,5 @@ private:
     bool m_ShouldDraw = false;
     std::map<int, LevelNumberToOnboardingConfig> m_LevelToPointsConfigDict;
     std::vector<glm::vec3> m_Points;
-    int fingerDownToken_ = 0;
+    engine::Subscription fingerDown_;
 };

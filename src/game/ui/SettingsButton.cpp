@@ -4,14 +4,16 @@
 #include "engine/gui/UiButton.h"
 #include "ui/SettingsHandler.h"
 
-void SettingsButton::Start() {
+void SettingsButton::Start() { ListenToButton(); }  // a button added after this was enabled
+
+void SettingsButton::OnEnable() { ListenToButton(); }
+
+void SettingsButton::OnDisable() { click_.Reset(); }
+
+void SettingsButton::ListenToButton() {
     auto* button = gameObject().GetComponent<engine::UiButton>();
-    if (!button) return;
-    token_ = button->AddListener([this] {
+    if (!button || click_) return;
+    click_ = button->AddListener([this] {
         if (SettingsHandler* handler = m_SettingsHandler.get()) handler->OnClick();
     });
-}
-
-void SettingsButton::OnDestroy() {
-    if (auto* button = gameObject().GetComponent<engine::UiButton>()) button->RemoveListener(token_);
 }

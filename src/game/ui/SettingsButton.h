@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
 
 class SettingsHandler;
@@ -11,7 +12,8 @@ public:
     engine::Ref<SettingsHandler> m_SettingsHandler;
 
     void Start() override;
-    void OnDestroy() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     template <class F>
     static void Reflect(F& f) {
@@ -19,5 +21,7 @@ public:
     }
 
 private:
-    int token_ = 0;
+    // The click of the button on this object, heard while enabled.
+    void ListenToButton();
+    engine::Subscription click_;
 };

@@ -14,13 +14,12 @@ void SettingsHandler::Awake() {
 }
 
 void SettingsHandler::OnEnable() {
-    if (downToken_) return;
-    downToken_ = engine::Fingers::AddFingerDown([this](const engine::Finger& f) { OnFingerDown(f); });
+    if (fingerDown_) return;
+    fingerDown_ = engine::Fingers::AddFingerDown([this](const engine::Finger& f) { OnFingerDown(f); });
 }
 
 void SettingsHandler::OnDisable() {
-    engine::Fingers::Remove(downToken_);
-    downToken_ = 0;
+    fingerDown_.Reset();
 }
 
 void SettingsHandler::OnClick() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -28,5 +29,5 @@ public:
 
 private:
     void OnFingerDown(const engine::Finger& finger);
-    int downToken_ = 0;
+    engine::Subscription fingerDown_;
 };

@@ -8,12 +8,16 @@
 void VolumeController::Start() {
     if (GameController* gc = GameController::Instance()) isMusicOn = gc->canPlaySound;
     Show();
-    if (auto* button = gameObject().GetComponent<engine::UiButton>())
-        token_ = button->AddListener([this] { Toggle(); });
+    ListenToButton();  // a button added after this was enabled
 }
 
-void VolumeController::OnDestroy() {
-    if (auto* button = gameObject().GetComponent<engine::UiButton>()) button->RemoveListener(token_);
+void VolumeController::OnEnable() { ListenToButton(); }
+
+void VolumeController::OnDisable() { click_.Reset(); }
+
+void VolumeController::ListenToButton() {
+    auto* button = gameObject().GetComponent<engine::UiButton>();
+    if (button && !click_) click_ = button->AddListener([this] { Toggle(); });
 }
 
 void VolumeController::Toggle() {

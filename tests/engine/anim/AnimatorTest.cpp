@@ -41,7 +41,7 @@ protected:
     }
     ~AnimScene() override {
         rt.reset();
-        engine::Log::RemoveSink(sink_);
+        sink_.Reset();
         engine::Log::SetConsoleEnabled(true);
         engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
     }
@@ -68,7 +68,7 @@ protected:
     std::vector<std::string> problems;
 
 private:
-    int sink_ = 0;
+    engine::Subscription sink_;
 };
 
 // Moves "Arms/Left" along x from 0 to 8 over one second.

@@ -58,7 +58,7 @@ protected:
         audio.reset();
         Recorder::SetEnabled(false);
         Recorder::Clear();
-        engine::Log::RemoveSink(sink_);
+        sink_.Reset();
         engine::Log::SetConsoleEnabled(true);
         engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
     }
@@ -80,7 +80,7 @@ protected:
     std::vector<std::string> log;
 
 private:
-    int sink_ = 0;
+    engine::Subscription sink_;
 };
 
 }  // namespace

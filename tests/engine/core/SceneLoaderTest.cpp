@@ -59,7 +59,7 @@ protected:
         });
     }
     void TearDown() override {
-        rt.RemoveSceneLoadedListener(listener);
+        listener.Reset();
         engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
     }
     int Count(const std::string& label, const std::string& hook) {
@@ -70,7 +70,7 @@ protected:
 
     TempDir dir;
     engine::Runtime rt;
-    int listener = 0;
+    engine::Subscription listener;
     std::vector<int> loaded;
     bool boardAtLoad = false;
     float stepAtLoad = 0.0f;
@@ -169,13 +169,13 @@ TEST_F(CoreScene, AnIndexOutsideTheBuildListIsReportedAndChangesNothing) {
     rt.LoadScene(0);
     rt.Frame(0.02f);
     std::vector<std::string> errors;
-    const int sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& line) {
+    engine::Subscription sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& line) {
         if (level == engine::LogLevel::Error) errors.push_back(line);
     });
     rt.LoadScene(2);
     rt.LoadScene(-1);
     rt.Frame(0.02f);
-    engine::Log::RemoveSink(sink);
+    sink.Reset();
     EXPECT_EQ(errors.size(), 2u);
     EXPECT_EQ(rt.activeSceneIndex(), 0);
     EXPECT_NE(rt.Find("Title"), nullptr);
@@ -204,7 +204,7 @@ TEST_F(CoreScene, ASceneThatFailsToBuildLeavesNothingAndIsReported) {
         {"name": "Broken", "components": [{"type": "HookRecorder", "label": "Broken", "target": "Nowhere"}]}
     ]})");
     std::vector<std::string> errors;
-    const int sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& line) {
+    engine::Subscription sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& line) {
         if (level == engine::LogLevel::Error) errors.push_back(line);
     });
     engine::SceneLoader::Install(rt, "scenes/broken-build.json");  // well-formed: found when built
@@ -213,7 +213,7 @@ TEST_F(CoreScene, ASceneThatFailsToBuildLeavesNothingAndIsReported) {
     rt.MarkSurvivesLoads(rt.Find("Music"));
     rt.LoadScene(1);
     rt.Frame(0.02f);
-    engine::Log::RemoveSink(sink);
+    sink.Reset();
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("assets/scenes/broken.json"));

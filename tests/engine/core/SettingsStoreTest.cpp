@@ -24,7 +24,7 @@ protected:
         });
         file = dir / "draw/settings.json";
     }
-    void TearDown() override { engine::Log::RemoveSink(sink); }
+    void TearDown() override { sink.Reset(); }
     bool NoTempFileLeft() const {
         for (const auto& e : fs::recursive_directory_iterator(dir.path()))
             if (e.path().extension() == ".tmp") return false;
@@ -33,7 +33,7 @@ protected:
 
     TempDir dir;
     fs::path file;
-    int sink = 0;
+    engine::Subscription sink;
     std::vector<std::string> warnings, errors;
     engine::SettingsStore store;
 };

@@ -16,13 +16,14 @@ protected:
         canvas = s.AddCanvas();
         image = s.Image(&canvas->gameObject(), "Retry", {100, 100, 200, 80});
         button = image->gameObject().AddComponent<engine::UiButton>();
-        button->AddListener([this] { ++clicks; });
+        counted = button->AddListener([this] { ++clicks; });
     }
     GuiScene s;
     engine::Canvas* canvas = nullptr;
     engine::UiImage* image = nullptr;
     engine::UiButton* button = nullptr;
     int clicks = 0;
+    engine::Subscription counted;
 };
 
 TEST_F(GuiButtonScene, APressIsADownAndAnUpOverTheButton) {
@@ -108,12 +109,11 @@ TEST_F(GuiButtonScene, OnlyALiveInteractableButtonClicks) {
 
 TEST_F(GuiButtonScene, ListenersMayGoAwayDuringAClick) {
     std::vector<std::string> calls;
-    int once = 0;
-    once = button->AddListener([&] {
+    engine::Subscription once = button->AddListener([&] {
         calls.push_back("once");
-        button->RemoveListener(once);
+        once.Reset();
     });
-    button->AddListener([&] { calls.push_back("after"); });
+    auto after = button->AddListener([&] { calls.push_back("after"); });
     s.Tap({150, 120});
     s.Tap({150, 120});
     EXPECT_THAT(calls, ::testing::ElementsAre("once", "after", "after"));
@@ -122,8 +122,8 @@ TEST_F(GuiButtonScene, ListenersMayGoAwayDuringAClick) {
 
 TEST_F(GuiButtonScene, AButtonDestroyedByItsOwnClickFinishesTheClickAndStopsListening) {
     int later = 0;
-    button->AddListener([this] { s.rt.DestroyImmediate(&image->gameObject()); });
-    button->AddListener([&] { ++later; });
+    auto destroys = button->AddListener([this] { s.rt.DestroyImmediate(&image->gameObject()); });
+    auto counts = button->AddListener([&] { ++later; });
     const size_t before = engine::Fingers::listenerCount();
     s.Tap({150, 120});
     EXPECT_EQ(clicks, 1);

@@ -58,7 +58,7 @@ TEST(GuiData, AHudTemplateBuildsAWorkingInterface) {
         EXPECT_EQ(label->alignment, engine::UiText::Alignment::LowerCenter);
 
         int clicks = 0;
-        next->AddListener([&] { ++clicks; });
+        auto clicked = next->AddListener([&] { ++clicks; });
         s.Tap({540, 1920 - 2 * (40 + 40)});  // the middle of the button: 40 + 40 reference pixels up
         EXPECT_EQ(clicks, 1);
         s.Tap({540, 40});  // on the bar, which takes no hits

@@ -15,14 +15,14 @@ namespace {
 bool FingerOverGuiAt(GuiScene& s, glm::vec2 at) {
     bool over = false;
     int seen = 0;
-    const int token = engine::Fingers::AddFingerDown([&](const engine::Finger& f) {
+    engine::Subscription down = engine::Fingers::AddFingerDown([&](const engine::Finger& f) {
         over = f.IsOverGui();
         ++seen;
     });
     s.Press(3, at);
     s.Release(3, at);
     s.Frame();
-    engine::Fingers::Remove(token);
+    down.Reset();
     EXPECT_EQ(seen, 1);
     return over;
 }

@@ -39,7 +39,7 @@ public:
         engine::DrawLists::Clear();
         engine::Screen::Set(540, 960, 60);
         engine::Log::SetConsoleEnabled(true);
-        engine::Log::RemoveSink(sink);
+        sink.Reset();
     }
 
     engine::Canvas* AddCanvas(const std::string& name = "Canvas", int sortOrder = 0) {
@@ -74,5 +74,5 @@ public:
     engine::GuiSystem gui;
     engine::Runtime rt;
     std::vector<std::string> problems;  // warnings and errors
-    int sink = 0;
+    engine::Subscription sink;
 };

@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                      // Undone and done again, so that the listener runs inside the reach.
                      s.system->StopAll();
                      s.Frames(10);
-                     s.target->AddListener("Touch", [&s] { s.rt->DestroyImmediate(s.system); });
+                     s.listening.push_back(
+                         s.target->AddListener("Touch", [&s] { s.rt->DestroyImmediate(s.system); }));
                      ASSERT_TRUE(s.system->StartInteraction(Effector::LeftHand, s.target, false));
                      ASSERT_TRUE(s.system->StartInteraction(Effector::RightHand, s.target, false));
                  },
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](IkScene& s) {
                      s.system->StopAll();
                      s.Frames(10);
-                     s.target->AddListener("Touch", [&s] { s.system->StopAll(); });
+                     s.listening.push_back(s.target->AddListener("Touch", [&s] { s.system->StopAll(); }));
                      ASSERT_TRUE(s.system->StartInteraction(Effector::LeftHand, s.target, false));
                      ASSERT_TRUE(s.system->StartInteraction(Effector::RightHand, s.target, false));
                  },
@@ -200,7 +201,7 @@ TEST(IkReach, InterruptTurnsABusyHandToAnotherTarget) {
     mug->transform().SetPosition({9.0f, 2.0f, 0.0f});
     auto* other = mug->GetComponent<engine::InteractionTarget>();
     int otherHeard = 0;
-    other->AddListener("ContinueInteraction", [&] { ++otherHeard; });
+    auto heardByOther = other->AddListener("ContinueInteraction", [&] { ++otherHeard; });
     ASSERT_TRUE(s.system->StartInteraction(Effector::LeftHand, s.target, false));
     s.Frames(4);
     ASSERT_TRUE(s.system->StartInteraction(Effector::LeftHand, other, true));

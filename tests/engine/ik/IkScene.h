@@ -65,15 +65,15 @@ public:
         system = hero->GetComponent<engine::InteractionSystem>();
         target = cup->GetComponent<engine::InteractionTarget>();
         for (const char* name : {"ContinueInteraction", "Touch"})
-            target->AddListener(name, [this, name] {
+            listening.push_back(target->AddListener(name, [this, name] {
                 ++heard[name];
                 heardAt[name].push_back(engine::Time::time());
-            });
+            }));
         Frames(1);  // Start: rest poses taken
     }
     ~IkScene() {
         rt.reset();
-        engine::Log::RemoveSink(sink_);
+        sink_.Reset();
         engine::Log::SetConsoleEnabled(true);
         engine::Assets::ClearCache();
         engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
@@ -102,9 +102,10 @@ public:
     std::map<std::string, int> heard;
     std::map<std::string, std::vector<double>> heardAt;
     std::vector<std::string> errors;
+    std::vector<engine::Subscription> listening;  // the scene's own listeners and a test's
 
 private:
-    int sink_ = 0;
+    engine::Subscription sink_;
 };
 
 // The angle between two rotations, in radians.

@@ -45,12 +45,12 @@ protected:
         probe->log = &log;
     }
     void TearDown() override {
-        for (int t : tokens) Fingers::Remove(t);
+        listening.clear();
         EXPECT_EQ(Fingers::listenerCount(), 0u);
     }
     void ListenToAll() {
-        tokens.push_back(Fingers::AddFingerDown([this](const Finger& f) { log.push_back(Describe("down", f)); }));
-        tokens.push_back(Fingers::AddFingerUp([this](const Finger& f) { log.push_back(Describe("up", f)); }));
+        listening.push_back(Fingers::AddFingerDown([this](const Finger& f) { log.push_back(Describe("down", f)); }));
+        listening.push_back(Fingers::AddFingerUp([this](const Finger& f) { log.push_back(Describe("up", f)); }));
     }
     void Push(InputEvent::Type type, int finger, glm::vec2 at) { input.Push({type, finger, at, false}); }
     std::vector<int> ActiveIndices() {
@@ -63,7 +63,7 @@ protected:
     engine::Runtime rt;
     FrameProbe* probe = nullptr;
     std::vector<std::string> log;
-    std::vector<int> tokens;
+    std::vector<engine::Subscription> listening;
 };
 
 TEST_F(InputFrame, EventsPushedBetweenFramesArriveInOrderBeforeUpdate) {
@@ -84,7 +84,7 @@ TEST_F(InputFrame, EventsPushedBetweenFramesArriveInOrderBeforeUpdate) {
 
 TEST_F(InputFrame, EventsPushedInsideACallbackWaitForTheNextFrame) {
     ListenToAll();
-    tokens.push_back(Fingers::AddFingerDown([this](const Finger& f) {
+    listening.push_back(Fingers::AddFingerDown([this](const Finger& f) {
         if (f.index == 2) Push(InputEvent::Type::Up, 2, {7, 7});
     }));
     Push(InputEvent::Type::Down, 2, {5, 5});
@@ -128,17 +128,16 @@ TEST_F(InputFrame, SeveralFingersGoDownAndUpIndependently) {
 
 TEST_F(InputFrame, ListenersMayUnsubscribeAndSubscribeInsideACallback) {
     std::vector<std::string> calls;
-    int self = 0, late = 0, victim = 0;
-    tokens.push_back(Fingers::AddFingerDown([&](const Finger&) { calls.push_back("first"); }));
+    engine::Subscription self, victim;
+    listening.push_back(Fingers::AddFingerDown([&](const Finger&) { calls.push_back("first"); }));
     self = Fingers::AddFingerDown([&](const Finger&) {
         calls.push_back("self");
-        Fingers::Remove(self);
-        Fingers::Remove(victim);  // a later listener removed now is not called
-        late = Fingers::AddFingerDown([&](const Finger&) { calls.push_back("late"); });
-        tokens.push_back(late);
+        self.Reset();
+        victim.Reset();  // a later listener removed now is not called
+        listening.push_back(Fingers::AddFingerDown([&](const Finger&) { calls.push_back("late"); }));
     });
     victim = Fingers::AddFingerDown([&](const Finger&) { calls.push_back("victim"); });
-    tokens.push_back(Fingers::AddFingerDown([&](const Finger&) { calls.push_back("last"); }));
+    listening.push_back(Fingers::AddFingerDown([&](const Finger&) { calls.push_back("last"); }));
 
     Push(InputEvent::Type::Down, 0, {0, 0});
     Push(InputEvent::Type::Down, 1, {0, 0});
@@ -149,18 +148,18 @@ TEST_F(InputFrame, ListenersMayUnsubscribeAndSubscribeInsideACallback) {
 
 TEST_F(InputFrame, AThrowingListenerIsLoggedAndTheOthersStillRun) {
     std::vector<std::string> errors;
-    const int sink = engine::Log::AddSink([&](engine::LogLevel l, const std::string& m) {
+    engine::Subscription sink = engine::Log::AddSink([&](engine::LogLevel l, const std::string& m) {
         if (l == engine::LogLevel::Error) errors.push_back(m);
     });
     engine::Log::SetConsoleEnabled(false);
     int after = 0;
-    tokens.push_back(Fingers::AddFingerUp([](const Finger&) { throw std::runtime_error("broken"); }));
-    tokens.push_back(Fingers::AddFingerUp([&](const Finger&) { ++after; }));
+    listening.push_back(Fingers::AddFingerUp([](const Finger&) { throw std::runtime_error("broken"); }));
+    listening.push_back(Fingers::AddFingerUp([&](const Finger&) { ++after; }));
     Push(InputEvent::Type::Down, 0, {0, 0});
     Push(InputEvent::Type::Up, 0, {0, 0});
     rt.Frame(0.02f);
     engine::Log::SetConsoleEnabled(true);
-    engine::Log::RemoveSink(sink);
+    sink.Reset();
     EXPECT_EQ(after, 1);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::HasSubstr("broken"));
@@ -215,7 +214,7 @@ TEST(InputHeadless, WithoutAnInputSystemThePointerIsIdleAndListenersWait) {
 
     // A subscription made before the system exists hears its events.
     int downs = 0;
-    const int token = Fingers::AddFingerDown([&](const Finger&) { ++downs; });
+    engine::Subscription down = Fingers::AddFingerDown([&](const Finger&) { ++downs; });
     {
         engine::InputSystem input;
         engine::Runtime rt;
@@ -223,7 +222,7 @@ TEST(InputHeadless, WithoutAnInputSystemThePointerIsIdleAndListenersWait) {
         input.Push({InputEvent::Type::Down, 0, {1, 1}, false});
         rt.Frame(0.02f);
     }
-    Fingers::Remove(token);
+    down.Reset();
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(engine::InputSystem::Current(), nullptr);
 }

@@ -29,7 +29,7 @@ public:
     ~ParticleScene() {
         rt.reset();
         engine::DrawLists::Clear();
-        engine::Log::RemoveSink(sink_);
+        sink_.Reset();
         engine::Log::SetConsoleEnabled(true);
     }
     ParticleScene(const ParticleScene&) = delete;
@@ -52,7 +52,7 @@ public:
     std::vector<std::string> log;
 
 private:
-    int sink_ = 0;
+    engine::Subscription sink_;
 };
 
 }  // namespace particles_test

@@ -29,7 +29,7 @@ TEST(SoftBodyReports, EachSubBodyContactBeginReachesTheListenerOnce) {
         std::string self, other;
     };
     std::vector<Heard> heard;
-    soft->AddContactBeginListener([&](const engine::Collision& c) {
+    auto hearing = soft->AddContactBeginListener([&](const engine::Collision& c) {
         heard.push_back({c.thisCollider->gameObject().name(), c.gameObject->name()});
     });
     s.Steps(20);
@@ -62,9 +62,9 @@ TEST(SoftBodyReports, TriggerEntriesOfTheRingAndOfTheCentre) {
     SoftBody* soft = SoftBall(s, {0.0f, 2.0f, 0.0f});
     auto* ballLog = soft->gameObject().AddComponent<ReportLog>();
     std::vector<std::string> entered;
-    const int token = soft->AddTriggerEnterListener([&](engine::Collider& other) { entered.push_back(other.gameObject().name()); });
+    engine::Subscription entering = soft->AddTriggerEnterListener([&](engine::Collider& other) { entered.push_back(other.gameObject().name()); });
     int contacts = 0;
-    soft->AddContactBeginListener([&](const engine::Collision&) { ++contacts; });
+    auto touching = soft->AddContactBeginListener([&](const engine::Collision&) { ++contacts; });
     s.Steps(60);  // falls through the zone
     ASSERT_LT(soft->transform().position().y, -1.5f);
     EXPECT_EQ(entered.size(), 12u) << "each sub-body once";
@@ -72,7 +72,7 @@ TEST(SoftBodyReports, TriggerEntriesOfTheRingAndOfTheCentre) {
     EXPECT_EQ(contacts, 0);
     EXPECT_EQ(ballLog->Count("trigger-enter"), 1) << "the centre's own report, as usual";
 
-    soft->RemoveListener(token);
+    entering.Reset();
     soft->SetPosition({0.0f, 2.0f, 0.0f});
     s.Steps(60);
     EXPECT_EQ(entered.size(), 12u) << "removed";
@@ -99,8 +99,8 @@ TEST_P(SoftBodyRemoval, TakesTheRingAndItsJointsAway) {
     engine::GameObject* ball = &soft->gameObject();
     const engine::ObjectRef ballRef = ball->ref();
     int reports = 0;
-    soft->AddContactBeginListener([&](const engine::Collision&) { ++reports; });
-    soft->AddTriggerEnterListener([&](engine::Collider&) { ++reports; });
+    auto contactReports = soft->AddContactBeginListener([&](const engine::Collision&) { ++reports; });
+    auto triggerReports = soft->AddTriggerEnterListener([&](engine::Collider&) { ++reports; });
     s.Steps(60);
     ASSERT_GT(reports, 0);
     ASSERT_EQ(s.rt->objectCount(), 14u);
@@ -145,11 +145,11 @@ TEST(SoftBodyReports, AListenerMayDestroyTheSoftBody) {
     SoftBody* soft = SoftBall(s, {0.0f, 2.0f, 0.0f});
     int calls = 0;
     engine::Runtime* rt = s.rt.get();
-    soft->AddContactBeginListener([&, rt](const engine::Collision&) {
+    auto destroys = soft->AddContactBeginListener([&, rt](const engine::Collision&) {
         ++calls;
         rt->DestroyImmediate(soft);
     });
-    soft->AddContactBeginListener([&](const engine::Collision&) { ++calls; });
+    auto counts = soft->AddContactBeginListener([&](const engine::Collision&) { ++calls; });
     s.Steps(100);
     EXPECT_EQ(calls, 1) << "nothing more once it is gone";
     EXPECT_EQ(s.rt->objectCount(), 2u);

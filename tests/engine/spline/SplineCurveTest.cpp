@@ -181,7 +181,7 @@ TEST(SplineCurve, SetPointAppendsAndRebuildsLazilyOnce) {
     Spline* s = scene.rt.CreateObject("Chain")->AddComponent<Spline>();
     s->SetType(Spline::Type::Linear);
     int rebuilt = 0;
-    s->AddRebuildListener([&] { ++rebuilt; });
+    auto counting = s->AddRebuildListener([&] { ++rebuilt; });
     s->SetPoint(2, SplinePoint({2, 0, 0}));
     ASSERT_EQ(s->pointCount(), 3);
     EXPECT_EQ(s->GetPoint(0).position, glm::vec3(2, 0, 0));  // filled with the point given
@@ -204,13 +204,14 @@ TEST(SplineCurve, SetPointAppendsAndRebuildsLazilyOnce) {
 TEST(SplineCurve, ListenersMayLeaveAndJoinWhileCalled) {
     SplineScene scene;
     Spline* s = scene.Make(Spline::Type::Linear, {{0, 0, 0}, {1, 0, 0}});
-    int first = 0, second = 0, joined = 0, token = 0;
-    token = s->AddRebuildListener([&] {
+    int first = 0, second = 0, joined = 0;
+    engine::Subscription leaving, joining;
+    leaving = s->AddRebuildListener([&] {
         ++first;
-        s->RemoveRebuildListener(token);
-        s->AddRebuildListener([&] { ++joined; });
+        leaving.Reset();
+        joining = s->AddRebuildListener([&] { ++joined; });
     });
-    s->AddRebuildListener([&] { ++second; });
+    auto staying = s->AddRebuildListener([&] { ++second; });
     s->Rebuild();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);

@@ -22,7 +22,7 @@ public:
     }
     ~SplineScene() {
         engine::Log::SetConsoleEnabled(true);
-        engine::Log::RemoveSink(sink_);
+        sink_.Reset();
     }
     SplineScene(const SplineScene&) = delete;
     SplineScene& operator=(const SplineScene&) = delete;
@@ -42,7 +42,7 @@ public:
     engine::Runtime rt;
 
 private:
-    int sink_ = 0;
+    engine::Subscription sink_;
 };
 
 inline void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f) {

@@ -159,7 +159,7 @@ TEST(TweenLife, TheTweensOfARuntimeDieWithIt) {
 
 TEST(TweenLife, WithoutASystemTweensAreRefusedAndHandlesStayEmpty) {
     std::vector<std::string> errors;
-    const int sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& m) {
+    engine::Subscription sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& m) {
         if (level == engine::LogLevel::Error) errors.push_back(m);
     });
     engine::Log::SetConsoleEnabled(false);
@@ -177,7 +177,7 @@ TEST(TweenLife, WithoutASystemTweensAreRefusedAndHandlesStayEmpty) {
         EXPECT_EQ(o->transform().position(), glm::vec3(0.0f));
     }
     engine::Log::SetConsoleEnabled(true);
-    engine::Log::RemoveSink(sink);
+    sink.Reset();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_THAT(errors[0], ::testing::HasSubstr("no TweenSystem"));
 }

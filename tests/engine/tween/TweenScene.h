@@ -31,7 +31,7 @@ public:
     ~TweenScene() {
         rt.reset();
         engine::Log::SetConsoleEnabled(true);
-        engine::Log::RemoveSink(sink_);
+        sink_.Reset();
     }
     TweenScene(const TweenScene&) = delete;
     TweenScene& operator=(const TweenScene&) = delete;
@@ -59,7 +59,7 @@ public:
     std::vector<std::string> problems;
 
 private:
-    int sink_ = 0;
+    engine::Subscription sink_;
 };
 
 inline void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f) {

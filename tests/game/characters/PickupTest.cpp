@@ -38,7 +38,7 @@ TEST_F(PickupTest, TheHeadIsCarriedToTheNeckThenTheBodyDancesAndReports) {
     const glm::vec3 neck = placeholder->transform().position();
     bool reported = false;
     int heavyAtReport = -1;
-    EventManager::StartListening(Events::OnTargetReachedGoal, [&](const std::any& d) {
+    auto reporting = EventManager::StartListening(Events::OnTargetReachedGoal, [&](const std::any& d) {
         EXPECT_EQ(std::any_cast<HeadlessBody*>(d), body);
         reported = true;
         heavyAtReport = Haptics("HeavyImpact");
@@ -63,7 +63,7 @@ TEST_F(PickupTest, TheHeadIsCarriedToTheNeckThenTheBodyDancesAndReports) {
 TEST_F(PickupTest, ARockAfterThePickupHasStartedDoesNotKillTheBody) {
     body->InitiatePickup();
     bool lost = false;
-    EventManager::StartListening(Events::OnGameOver, [&](const std::any& d) { lost |= !std::any_cast<bool>(d); });
+    auto losing = EventManager::StartListening(Events::OnGameOver, [&](const std::any& d) { lost |= !std::any_cast<bool>(d); });
     body->Die();
     EXPECT_FALSE(body->HasDied());
     EXPECT_FALSE(lost);

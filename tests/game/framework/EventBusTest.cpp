@@ -11,12 +11,12 @@ namespace {
 // Listens to OnGameOver while enabled, as the game's components do.
 struct GameOverListener : engine::Component {
     std::vector<bool> heard;
-    EventManager::Token token = 0;
+    engine::Subscription gameOver;
     void OnEnable() override {
-        token = EventManager::StartListening(Events::OnGameOver,
+        gameOver = EventManager::StartListening(Events::OnGameOver,
                                              [this](const std::any& d) { heard.push_back(std::any_cast<bool>(d)); });
     }
-    void OnDisable() override { EventManager::StopListening(Events::OnGameOver, token); }
+    void OnDisable() override { EventManager::StopListening(Events::OnGameOver, gameOver); }
 };
 
 struct EventBusTest : ::testing::Test {
@@ -40,14 +40,14 @@ TEST_F(EventBusTest, ListenersRunInOrderThenTheNamedActions) {
     delegates->gameObject().SetActive(true);
 
     std::vector<std::string> order;
-    EventManager::StartListening(Events::OnGameOver, [&](const std::any&) { order.push_back("a"); });
-    EventManager::StartListening(Events::OnGameOver, [&](const std::any&) {
+    auto a = EventManager::StartListening(Events::OnGameOver, [&](const std::any&) { order.push_back("a"); });
+    auto b = EventManager::StartListening(Events::OnGameOver, [&](const std::any&) {
         order.push_back("b");
         EXPECT_FALSE(target->activeSelf()) << "named actions run after the listeners";
     });
-    const int sink = engine::Log::AddSink([&](engine::LogLevel, const std::string& m) { order.push_back(m); });
+    engine::Subscription sink = engine::Log::AddSink([&](engine::LogLevel, const std::string& m) { order.push_back(m); });
     EventManager::TriggerEvent(Events::OnGameOver, true);
-    engine::Log::RemoveSink(sink);
+    sink.Reset();
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "first"}));
     EXPECT_TRUE(target->activeSelf());
 }
@@ -98,7 +98,7 @@ TEST_F(EventBusTest, StopListeningAfterTheBusIsGoneDoesNothing) {
 TEST_F(EventBusTest, MissingBusesAreErrors) {
     // No delegate manager: listeners still run, then an error is logged and raised.
     bool heard = false;
-    EventManager::StartListening(Events::OnGameStart, [&](const std::any&) { heard = true; });
+    auto hearing = EventManager::StartListening(Events::OnGameStart, [&](const std::any&) { heard = true; });
     EXPECT_THROW(EventManager::TriggerEvent(Events::OnGameStart, true), std::runtime_error);
     EXPECT_TRUE(heard);
     auto errors = w.Messages(engine::LogLevel::Error);
@@ -107,19 +107,53 @@ TEST_F(EventBusTest, MissingBusesAreErrors) {
 
     w.rt->DestroyImmediate(w.rt->Find("Bus"));
     EXPECT_EQ(EventManager::Instance(), nullptr);
-    EXPECT_THROW(EventManager::StartListening(Events::OnGameOver, [](const std::any&) {}), std::runtime_error);
+    EXPECT_THROW(auto never = EventManager::StartListening(Events::OnGameOver, [](const std::any&) {}),
+                 std::runtime_error);
 }
 
 TEST_F(EventBusTest, AListenerMayRaiseAnotherEvent) {
     delegates->gameObject().SetActive(true);
     std::vector<std::string> seen;
-    EventManager::StartListening(Events::OnTargetReachedGoal, [&](const std::any&) {
+    auto reached = EventManager::StartListening(Events::OnTargetReachedGoal, [&](const std::any&) {
         seen.push_back("reached");
         EventManager::TriggerEvent(Events::OnGameOver, true);
     });
-    EventManager::StartListening(Events::OnGameOver, [&](const std::any& d) {
+    auto over = EventManager::StartListening(Events::OnGameOver, [&](const std::any& d) {
         seen.push_back(std::any_cast<bool>(d) ? "won" : "lost");
     });
     EventManager::TriggerEvent(Events::OnTargetReachedGoal, {});
     EXPECT_EQ(seen, (std::vector<std::string>{"reached", "won"}));
+}
+
+TEST_F(EventBusTest, AThrowingListenerIsLoggedAndTheLaterListenersAndNamedActionsStillRun) {
+    delegates->events = {{"OnGameOver", EventDelegateAction::Log, {}, "named action"}};
+    delegates->gameObject().SetActive(true);
+    std::vector<std::string> order;
+    auto broken = EventManager::StartListening(Events::OnGameOver, [&](const std::any&) {
+        order.push_back("broken");
+        throw std::runtime_error("no result panel");
+    });
+    auto later = EventManager::StartListening(Events::OnGameOver, [&](const std::any&) { order.push_back("later"); });
+    EventManager::TriggerEvent(Events::OnGameOver, false);
+    EXPECT_EQ(order, (std::vector<std::string>{"broken", "later"}));
+    const auto errors = w.Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("OnGameOver"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("no result panel"), std::string::npos) << errors[0];
+    auto info = w.Messages(engine::LogLevel::Info);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "named action"), 1);
+}
+
+TEST_F(EventBusTest, ASubscriptionDroppedAfterTheBusIsGoneTouchesNothing) {
+    delegates->gameObject().SetActive(true);
+    int heard = 0;
+    auto subscription = EventManager::StartListening(Events::OnGameStart, [&](const std::any&) { ++heard; });
+    w.rt->DestroyImmediate(w.rt->Find("Bus"));
+    w.rt->Frame(0.02);  // the old bus is freed
+    auto* next = w.rt->CreateObject("Bus2")->AddComponent<EventManager>();
+    EXPECT_FALSE(subscription.connected()) << "quiet with its bus";
+    EventManager::StopListening(Events::OnGameStart, subscription);
+    EventManager::TriggerEvent(Events::OnGameStart, true);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(next->ListenerCount(Events::OnGameStart), 0u);
 }

@@ -198,9 +198,9 @@ TEST_F(GameManagerTest, CoinSubscribersHearEachWriteOnce) {
     auto* gc = Load(cfg);
     gc->SetCoinCount(3);  // no subscriber: silently set
     std::vector<int> heard;
-    const int token = gc->AddCoinListener([&](int c) { heard.push_back(c); });
+    engine::Subscription coins = gc->AddCoinListener([&](int c) { heard.push_back(c); });
     gc->SetCoinCount(5);
-    gc->RemoveCoinListener(token);
+    coins.Reset();
     gc->SetCoinCount(6);
     EXPECT_EQ(heard, std::vector<int>{5});
     EXPECT_EQ(gc->CoinCount(), 6);

@@ -90,7 +90,7 @@ struct LevelFlowTest : ::testing::Test {
 TEST_F(LevelFlowTest, TheFirstLiftOffTheInterfaceStartsTheGameOnce) {
     Load(SimpleLevel());
     int starts = 0;
-    EventManager::StartListening(Events::OnGameStart, [&](const std::any&) { ++starts; });
+    auto counting = EventManager::StartListening(Events::OnGameStart, [&](const std::any&) { ++starts; });
     button->SetActive(true);
     Tap({270, 480});  // over the interface: nothing
     EXPECT_FALSE(lc->IsGameStarted());

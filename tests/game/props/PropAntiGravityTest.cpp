@@ -175,8 +175,8 @@ TEST(PropAntiGravityWinTest, TheBubbleCarriesTheHeadIntoItsBodysGoalAndBurstsAtT
     const engine::ObjectRef propObject = prop->gameObject().ref();
 
     bool reached = false;
-    Velmo::Tech::EventManager::StartListening(Velmo::Settings::Events::OnTargetReachedGoal,
-                                              [&](const std::any&) { reached = true; });
+    auto reporting = Velmo::Tech::EventManager::StartListening(Velmo::Settings::Events::OnTargetReachedGoal,
+                                                               [&](const std::any&) { reached = true; });
     for (int i = 0; i < 6 * 60 && !reached; ++i) w.rt->Frame(1.0 / 60.0);
     ASSERT_TRUE(reached) << "the head was carried home";
     EXPECT_EQ(propObject.get(), nullptr) << "the bubble burst";

@@ -16,7 +16,7 @@ struct SceneUtilitiesTest : ::testing::Test {
     GameWorld w;
     TempDir assets;
     std::vector<int> loaded;
-    int listener = 0;
+    engine::Subscription listener;
 
     void SetUp() override {
         assets.Write("scenes/build.json", R"({"scenes": ["scenes/splash.json", "scenes/game.json"]})");
@@ -31,7 +31,7 @@ struct SceneUtilitiesTest : ::testing::Test {
         engine::SceneLoader::Install(*w.rt, "scenes/build.json");
         listener = w.rt->AddSceneLoadedListener([this](int index) { loaded.push_back(index); });
     }
-    void TearDown() override { w.rt->RemoveSceneLoadedListener(listener); }
+    void TearDown() override { listener.Reset(); }
 };
 
 TEST_F(SceneUtilitiesTest, TheSplashLoadsTheGameSceneHalfASecondAfterItsFirstFrame) {
