@@ -25,7 +25,6 @@
 namespace engine {
 namespace {
 PhysicsWorld* g_world = nullptr;
-int g_nextSteppedToken = 1;  // shared by every world, so a stale token never matches
 constexpr float kDefaultGravityY = -9.81f;
 
 int Depth(const Transform& t) {
@@ -435,35 +434,9 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::AfterFixedSteps() {
     if (!steppedThisFrame_) return;
     steppedThisFrame_ = false;
-    // Listeners added meanwhile wait for the next frame; removed ones are
-    // skipped and dropped after.
-    notifying_ = true;
-    const size_t n = stepped_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!stepped_[i].call) continue;
-        try {
-            stepped_[i].call();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("physics stepped listener: ") + e.what());
-        }
-    }
-    notifying_ = false;
-    stepped_.erase(std::remove_if(stepped_.begin(), stepped_.end(), [](const SteppedListener& l) { return !l.call; }),
-                   stepped_.end());
+    stepped_.Emit();
 }
 
-int PhysicsWorld::AddSteppedListener(std::function<void()> listener) {
-    const int token = g_nextSteppedToken++;
-    stepped_.push_back({token, std::move(listener)});
-    return token;
-}
-
-void PhysicsWorld::RemoveSteppedListener(int token) {
-    for (auto& l : stepped_)
-        if (l.token == token) l.call = nullptr;
-    if (!notifying_)
-        stepped_.erase(std::remove_if(stepped_.begin(), stepped_.end(), [](const SteppedListener& l) { return !l.call; }),
-                       stepped_.end());
-}
+Subscription PhysicsWorld::OnStepped(std::function<void()> listener) { return stepped_.Connect(std::move(listener)); }
 
 }  // namespace engine

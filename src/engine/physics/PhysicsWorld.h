@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/core/System.h"
 #include "engine/physics/ParentFrame.h"
 
@@ -50,10 +51,8 @@ public:
     void AfterFixedSteps() override;
 
     // Called once a frame after the frame's last step, when there was one: for
-    // what shows the results of a step (a chain's tube on its nodes). Tokens
-    // are never reused, by this world or a later one.
-    int AddSteppedListener(std::function<void()> listener);
-    void RemoveSteppedListener(int token);
+    // what shows the results of a step (a chain's tube on its nodes).
+    Subscription OnStepped(std::function<void()> listener);
 
     glm::vec2 gravity() const;
     void SetGravity(const glm::vec2& gravity);
@@ -122,13 +121,8 @@ private:
     uint64_t syncedMirroredChanges_ = 0;
     SyncCounts syncCounts_;
 
-    struct SteppedListener {
-        int token;
-        std::function<void()> call;  // empty once removed
-    };
-    std::vector<SteppedListener> stepped_;
+    Signal<> stepped_{"physics stepped"};
     bool steppedThisFrame_ = false;
-    bool notifying_ = false;
 
     struct NestedWrite {
         int depth;

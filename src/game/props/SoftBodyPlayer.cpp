@@ -9,18 +9,13 @@
 void SoftBodyPlayer::OnEnable() { Listen(); }
 
 void SoftBodyPlayer::Listen() {
-    if (m_World) return;
-    m_World = engine::PhysicsWorld::Current();
-    if (m_World) m_SteppedToken = m_World->AddSteppedListener([this] { FollowNodes(); });
+    if (m_Stepped) return;
+    if (engine::PhysicsWorld* world = engine::PhysicsWorld::Current())
+        m_Stepped = world->OnStepped([this] { FollowNodes(); });
 }
 
-void SoftBodyPlayer::OnDisable() {
-    // The world may have gone first; tokens are never reused, so a later world ignores ours.
-    if (engine::PhysicsWorld* world = engine::PhysicsWorld::Current(); world && world == m_World)
-        world->RemoveSteppedListener(m_SteppedToken);
-    m_World = nullptr;
-    m_SteppedToken = 0;
-}
+// Safe when the world went first: the subscription then has nothing to leave.
+void SoftBodyPlayer::OnDisable() { m_Stepped.Reset(); }
 
 void SoftBodyPlayer::Start() {
     Listen();  // the world may have come after it was enabled

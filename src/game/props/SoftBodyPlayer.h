@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
-class PhysicsWorld;
 class Spline;
 class TubeGenerator;
 }  // namespace engine
@@ -30,6 +30,5 @@ private:
     engine::Ref<engine::Spline> m_Spline;
     engine::Ref<engine::TubeGenerator> m_Tube;
     std::vector<engine::ObjectRef> m_Nodes;
-    engine::PhysicsWorld* m_World = nullptr;  // the world it listens to
-    int m_SteppedToken = 0;
+    engine::Subscription m_Stepped;  // to the current physics world's steps
 };
