@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/softbody/SoftBody.h"
 #include "engine/spline/Spline.h"
@@ -177,6 +178,12 @@ const SignalKind kKinds[] = {
          return [gc](Listener l) { return gc->AddCoinListener([l](int) { l(); }); };
      },
      [](World&) { GameController::Instance()->SetCoinCount(7); }},
+    {"PhysicsStepped",
+     [](World& s) {
+         engine::PhysicsWorld* physics = s.w.physics.get();
+         return [physics](Listener l) { return physics->OnStepped(l); };
+     },
+     [](World& s) { s.w.rt->Frame(0.02); }},
 };
 
 }  // namespace
@@ -203,6 +210,9 @@ TEST_P(ListenerLifetime, OnlyALiveOwnerIsCalled) {
     s.w.rt->DestroyImmediate(&owners[static_cast<size_t>(State::DestroyedNow)]->gameObject());
     s.w.rt->Destroy(owners[static_cast<size_t>(State::DestroyedAtFrameEnd)]);
     s.w.rt->Frame(0.02);  // the destroyed ones are freed at the end of this frame
+    // Until then the one destroyed at frame end is still alive, and may hear
+    // what that frame raises (the physics step); only later signals count.
+    tally[static_cast<size_t>(State::DestroyedAtFrameEnd)] = 0;
 
     kind.raise(s);
 
