@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Serial.h"
 
 namespace engine {
 

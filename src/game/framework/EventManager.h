@@ -2,6 +2,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"

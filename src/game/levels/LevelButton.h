@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 
 // Binds an interface button to one of the level controller's choices.
 class LevelButton : public engine::Component {

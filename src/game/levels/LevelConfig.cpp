@@ -5,6 +5,7 @@
 
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
+#include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "ropes/RopeHook.h"

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
 
 // On an interface button: a click reloads the active scene. `SceneName` is
 // kept for the editor; the click always reloads the scene that is active.
