@@ -65,5 +65,6 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int token) { State().sinks.erase(token); }
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+bool Log::consoleEnabled() { return State().console; }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ public:
     static void RemoveSink(int token);
     // Quiet mode keeps lines out of stderr (sinks still see them).
     static void SetConsoleEnabled(bool enabled);
+    static bool consoleEnabled();
 };
 
 const char* ToString(LogLevel level);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -262,7 +263,7 @@ void PhysicsWorld::AddMover(Rigidbody& rb) {
 // ------------------------------------------------------------------ step
 
 void PhysicsWorld::SyncTransforms() {
-    if (world_->IsLocked()) return;
+    HW_ASSERT(!world_->IsLocked(), "game code never runs inside a physics step: reports are delivered after it");
     if (refilter_) {
         refilter_ = false;
         for (Collider* c : colliders_)
