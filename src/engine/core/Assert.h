@@ -11,8 +11,8 @@ namespace engine::detail {
 
 }  // namespace engine::detail
 
-// HW_ASSERT(index < size(), "a finger id is never reused"): the message is
-// only evaluated when the condition does not hold.
+// HW_ASSERT(payload, "OnGameOver carries whether the level was won"): the
+// message is only evaluated when the condition does not hold.
 #define HW_ASSERT(condition, message)                                                  \
     do {                                                                               \
         if (!(condition)) [[unlikely]]                                                 \
