@@ -58,7 +58,8 @@ private:
     std::vector<std::function<void()>> deferred_;
 };
 
-// "[i]", a list index in a field path.
+// "[i]", a list index in a field path. Built piece by piece: GCC 12 at -O2
+// reports a false -Wrestrict for "[" + std::to_string(i) + "]".
 inline std::string IndexPart(size_t i) {
     std::string s = "[";
     s += std::to_string(i);
