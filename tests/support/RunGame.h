@@ -23,8 +23,12 @@ inline std::string ShellQuote(const std::string& s) {
 
 inline GameRun RunGame(const std::vector<std::string>& args, const std::string& errFile) {
     std::string cmd = ShellQuote(HEADWAY_BINARY);
-    for (const auto& a : args) cmd += " " + ShellQuote(a);
-    cmd += " 2>" + ShellQuote(errFile);
+    for (const auto& a : args) {
+        cmd += ' ';
+        cmd += ShellQuote(a);
+    }
+    cmd += " 2>";
+    cmd += ShellQuote(errFile);
     GameRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 
 namespace engine {
 

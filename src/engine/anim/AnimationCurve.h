@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Keyframe.h"
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 
 namespace engine {
 

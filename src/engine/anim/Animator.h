@@ -10,7 +10,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorState.h"
 #include "engine/anim/AnimatorTransition.h"
-#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

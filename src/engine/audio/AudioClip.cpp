@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioClips.h"
+#include "engine/core/Serial.h"
 
 namespace engine {
 

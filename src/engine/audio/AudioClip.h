@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Serial.h"
+#include "engine/core/SerialFwd.h"
 
 namespace engine {
 

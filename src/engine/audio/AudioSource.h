@@ -4,7 +4,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
 
 namespace engine {
 

@@ -7,21 +7,13 @@
 #include <typeindex>
 #include <unordered_map>
 
+// Assets.h: component fields that name assets are read by its template.
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Serial.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
-
-// What the loader knows of a component type: how to make one and how to set
-// each of its fields from data.
-struct ComponentType {
-    std::string name;
-    std::function<std::unique_ptr<Component>()> create;
-    using Setter = std::function<void(Component&, const Json&, LoadContext&)>;
-    std::map<std::string, Setter> fields;
-};
-
-// Demangled class name without namespaces ("GameController").
-std::string SimpleTypeName(const std::type_info& type);
 
 // Component types by the name data files use. Types are registered explicitly
 // at start-up (RegisterEngineComponents, RegisterGameComponents).

@@ -55,6 +55,7 @@ void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
 Subscription Log::AddSink(Sink sink) { return State().sinks.Connect(std::move(sink)); }
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+bool Log::consoleEnabled() { return State().console; }
 
 namespace detail {
 void ReportListenerFailure(const std::string& signal, std::string_view what) {

@@ -24,6 +24,7 @@ public:
     static Subscription AddSink(Sink sink);
     // Quiet mode keeps lines out of stderr (sinks still see them).
     static void SetConsoleEnabled(bool enabled);
+    static bool consoleEnabled();
 };
 
 const char* ToString(LogLevel level);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ Runtime* g_current = nullptr;
 }
 
 Runtime::Runtime() {
-    if (g_current) throw std::logic_error("a runtime is already running");
+    HW_ASSERT(!g_current, "one runtime at a time: Runtime::Current() names the one running");
     g_current = this;
 }
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SerialFwd.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 // Where a value being read came from, for error messages, and the references
 // to other objects that can only be resolved once the whole tree exists.
@@ -47,7 +47,7 @@ public:
     void SetResolver(Resolver r) { resolver_ = std::move(r); }
     bool hasResolver() const { return static_cast<bool>(resolver_); }
     GameObject* Resolve(std::string_view path) const { return resolver_ ? resolver_(path) : nullptr; }
-    // Runs after the tree is built; `field` is the field path for messages.
+    // Runs after the tree is built, when object paths can be resolved.
     void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void RunDeferred();
 
@@ -58,35 +58,13 @@ private:
     std::vector<std::function<void()>> deferred_;
 };
 
-// "[i]", a list index in a field path.
+// "[i]", a list index in a field path. Built piece by piece: GCC 12 at -O2
+// reports a false -Wrestrict for "[" + std::to_string(i) + "]".
 inline std::string IndexPart(size_t i) {
     std::string s = "[";
     s += std::to_string(i);
     s += ']';
     return s;
-}
-
-// Names of an enum's values, written by name in data files. Specialise with
-// `static constexpr std::array<std::string_view, N> names{...}` for values 0..N-1.
-template <class E>
-struct EnumTraits;
-
-template <class E>
-std::string_view EnumName(E value) {
-    const auto& names = EnumTraits<E>::names;
-    const auto i = static_cast<size_t>(value);
-    return i < names.size() ? names[i] : std::string_view("?");
-}
-
-template <class E>
-bool EnumFromName(std::string_view name, E& out) {
-    const auto& names = EnumTraits<E>::names;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) {
-            out = static_cast<E>(i);
-            return true;
-        }
-    return false;
 }
 
 // The field table of a struct or component S, built from S::Reflect.

@@ -1,6 +1,7 @@
 #include "engine/core/Template.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {

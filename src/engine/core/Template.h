@@ -1,15 +1,19 @@
 #pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Serial.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/SerialFwd.h"
 
 namespace engine {
 
+class GameObject;
 class Runtime;
 class Template;
+class Transform;
 
 // One scene object as data: its name, tag, layer, pose, components with their
 // field values, and children. Checked when the file is read: an unknown key,

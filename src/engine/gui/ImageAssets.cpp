@@ -52,7 +52,7 @@ std::shared_ptr<const Image> Parse(const Json& j, LoadContext& c) {
     const Json& rows = j["rows"];
     if (rows.size() != static_cast<size_t>(height)) c.Fail("expected " + std::to_string(height) + " rows");
     for (int y = 0; y < height; ++y) {
-        LoadContext::Scope r(c, "[" + std::to_string(y) + "]");
+        LoadContext::Scope r(c, IndexPart(static_cast<size_t>(y)));
         if (!rows[y].is_string()) c.Fail("expected a string");
         const std::string& row = rows[y].get_ref<const std::string&>();
         if (row.size() != static_cast<size_t>(width)) c.Fail("expected " + std::to_string(width) + " characters");

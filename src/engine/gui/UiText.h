@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/gui/UiGraphic.h"
 #include "engine/render/Image.h"
 

@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Serial.h"
 #include "engine/core/Signal.h"
 #include "engine/ik/Effector.h"
 #include "engine/ik/InteractionEvent.h"

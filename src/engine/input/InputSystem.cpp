@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/input/Fingers.h"
 
@@ -13,7 +13,7 @@ InputSystem* g_current = nullptr;
 }
 
 InputSystem::InputSystem() {
-    if (g_current) throw std::logic_error("an input system is already running");
+    HW_ASSERT(!g_current, "one input system at a time: InputSystem::Current() names the one running");
     g_current = this;
 }
 

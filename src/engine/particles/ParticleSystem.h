@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
 #include "engine/particles/Particle.h"
 #include "engine/particles/ParticleRandom.h"
 #include "engine/particles/ParticleShape.h"

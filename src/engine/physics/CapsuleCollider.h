@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/EnumTraits.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {

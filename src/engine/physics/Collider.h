@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/PoseStamp.h"
 

@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Serial.h"
 #include "engine/physics/Rigidbody.h"
 
 class b2Body;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -273,7 +274,7 @@ void PhysicsWorld::AddMover(Rigidbody& rb) {
 // ------------------------------------------------------------------ step
 
 void PhysicsWorld::SyncTransforms() {
-    if (world_->IsLocked()) return;
+    HW_ASSERT(!world_->IsLocked(), "game code never runs inside a physics step: reports are delivered after it");
     // Only transforms with a body or a shape in their subtree count here: a
     // moved hand sprite or interface panel leaves physics in sync.
     const bool moved = Transform::mirroredChangeCount() != syncedMirroredChanges_;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/physics/PoseStamp.h"
 
 class b2Body;

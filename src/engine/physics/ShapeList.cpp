@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PlaneMath.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Serial.h"
 #include "engine/core/Signal.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/core/Signal.h"
 #include "engine/spline/SplinePoint.h"
 #include "engine/spline/SplineSample.h"

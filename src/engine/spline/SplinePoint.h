@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 
 namespace engine {
 

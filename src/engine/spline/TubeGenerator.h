@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/render/Mesh.h"
 #include "engine/spline/Spline.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Serial.h"
 
 // What an editor-configured event entry does when its event is raised.
 enum class EventDelegateAction { Log, Activate, Deactivate };

@@ -2,6 +2,8 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

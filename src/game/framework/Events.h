@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 
 namespace Velmo::Settings {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <typeinfo>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeName.h"
 
 // A manager with one shared instance that survives scene loads. Instance finds
 // the first active T in the loaded scenes, or creates one; a later T destroys

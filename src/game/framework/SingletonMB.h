@@ -3,9 +3,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeName.h"
 
 namespace Velmo::Tech {
 
@@ -46,8 +46,8 @@ private:
     static inline bool _isQuitting = false;
 };
 
-// The same base for managers whose fields the editor stores through the
-// inspector serialization base; it behaves identically.
+// The same base under the name some managers are declared with; it behaves
+// identically.
 template <class T>
 class SerializedSingletonMB : public SingletonMB<T> {};
 

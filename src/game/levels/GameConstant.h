@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/core/Template.h"
 
 // The templates table: which head and body each kind of pair uses, and which

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Serial.h"
 
 // Binds an interface button to one of the level controller's choices.
 class LevelButton : public engine::Component {

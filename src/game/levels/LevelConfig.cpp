@@ -5,6 +5,7 @@
 
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
+#include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "ropes/RopeHook.h"
@@ -49,6 +50,17 @@ Pair BuildPair(engine::Runtime& rt, engine::Transform& root,
 
 void LevelConfig::Validate(const std::string& file) const {
     if (starConfigs.size() < 3) throw engine::DataError(file, "starConfigs", "at least three star thresholds are needed");
+    // A star is earned with more ink left than its threshold, a fraction of
+    // the bar; the first star is the easiest.
+    for (size_t k = 0; k < starConfigs.size(); ++k) {
+        std::string field = "starConfigs[";
+        field += std::to_string(k);
+        field += ']';
+        const float t = starConfigs[k];
+        if (!(t >= 0.0f && t <= 1.0f)) throw engine::DataError(file, field, "a star threshold is a fraction of the ink bar, from 0 to 1");
+        if (k > 0 && t < starConfigs[k - 1])
+            throw engine::DataError(file, field, "star thresholds rise from the first star to the last");
+    }
 }
 
 void LevelConfig::BuildLevel(const LevelConfig& levelConfig, const GameConstant& gameConstant) {

@@ -82,7 +82,8 @@ struct LevelConfig {
     static void BuildHeadBody1(LevelConfig& levelConfig);
     static void BuildHeadBody2(LevelConfig& levelConfig);
 
-    // Checks what loading cannot: at least three star thresholds.
+    // Checks what loading cannot: at least three star thresholds, each from
+    // 0 to 1 and none below the one before. Throws DataError naming the field.
     void Validate(const std::string& file) const;
 
     template <class F>

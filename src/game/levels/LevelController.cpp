@@ -5,6 +5,7 @@
 #include "analytics/StatsPublisher.h"
 #include "characters/HeadlessBody.h"
 #include "drawing/InkBar.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Fingers.h"
@@ -51,7 +52,9 @@ void LevelController::OnFingerUp(const engine::Finger& finger) {
 
 void LevelController::OnTargetReachedGoal(const std::any& data) {
     if (m_IsGameOver) return;
-    HeadlessBody* body = std::any_cast<HeadlessBody*>(data);  // any other payload is a programming error
+    HeadlessBody* const* payload = std::any_cast<HeadlessBody*>(&data);
+    HW_ASSERT(payload, "OnTargetReachedGoal carries the HeadlessBody that reached its goal");
+    HeadlessBody* body = *payload;
     if (body && m_HeadlessBodiesHandled.insert({body->handle().index, body->handle().generation}).second) ++m_TargetReachedGoalCount;
     if (m_TargetReachedGoalCount >= HEAD_BODY_COUNT_IN_LEVEL) EventManager::TriggerEvent(Events::OnGameOver, true);
 }
@@ -59,7 +62,9 @@ void LevelController::OnTargetReachedGoal(const std::any& data) {
 void LevelController::OnGameOver(const std::any& data) {
     if (m_IsGameOver) return;
     m_IsGameOver = true;
-    const bool won = std::any_cast<bool>(data);
+    const bool* payload = std::any_cast<bool>(&data);
+    HW_ASSERT(payload, "OnGameOver carries whether the level was won");
+    const bool won = *payload;
     GameController* gc = GameController::Instance();
     gc->PlayHaptic(HapticKind::Failure);
     if (won) {
@@ -69,9 +74,10 @@ void LevelController::OnGameOver(const std::any& data) {
         const LevelConfig* level = gc->CurrentLevelConfig();
         const float fill = m_InkBar ? m_InkBar->GetInkLeft() : 0.0f;
         static constexpr float kHapticDelays[] = {2.0f, 2.25f, 2.5f};
+        HW_ASSERT(level && level->starConfigs.size() >= 3,
+                  "a level in play has three star thresholds: LevelConfig::Validate checks them at load");
+        if (m_LevelCompleteStars.size() < 3) throw std::out_of_range("the result panel needs three star objects");
         for (size_t k = 0; k < 3; ++k) {
-            if (!level || k >= level->starConfigs.size() || k >= m_LevelCompleteStars.size())
-                throw std::out_of_range("a level needs three star thresholds and three star objects");
             if (fill > level->starConfigs[k]) {
                 if (engine::GameObject* star = m_LevelCompleteStars[k].get()) star->SetActive(true);
                 StartCoroutine(HapticAfter(kHapticDelays[k]));

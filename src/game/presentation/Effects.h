@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Serial.h"
+#include "engine/core/EnumTraits.h"
 
 // The game's particle effects and sounds, by name.
 enum class Particles { Confetti = 0, TapLocation = 1, Regrowth = 2, Slice = 3, Love = 4, BubbleBurst = 5, RopeSlice = 6, RockImpact = 7 };

@@ -1,5 +1,6 @@
 #include "presentation/PaletteTexture.h"
 
+#include "engine/core/Serial.h"
 #include "engine/gui/ImageAssets.h"
 
 namespace Velmo::Tech {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Serial.h"
+#include "engine/core/SerialFwd.h"
 #include "engine/render/Image.h"
 
 namespace Velmo::Tech {

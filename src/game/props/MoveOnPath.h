@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Serial.h"
 #include "engine/spline/MeasuredPolyline.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"

@@ -36,8 +36,8 @@ public:
     engine::SoftBody* HeadMesh() const;
 
     void Update() override;
-    // The head's own report of this trigger calls StartMovingUp too; the prop
-    // also catches a head that enters its trigger, so that it works on its own.
+    // The catch: a collider of a head's object (or of one under it) entering
+    // the prop's trigger starts the rise. The head itself plays no part in it.
     void OnTriggerEnter(engine::Collider& other) override;
 
     template <class F>

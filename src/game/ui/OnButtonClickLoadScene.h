@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Serial.h"
 
 // On an interface button: a click reloads the active scene. `SceneName` is
 // kept for the editor; the click always reloads the scene that is active.

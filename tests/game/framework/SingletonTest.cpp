@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "framework/SingletonInstance.h"
 #include "framework/SingletonMB.h"

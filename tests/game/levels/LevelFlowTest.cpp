@@ -137,6 +137,40 @@ TEST_F(LevelFlowTest, StarsAreEarnedAboveTheirThresholdsAndThePanelFollows) {
     }
 }
 
+using LevelFlowDeathTest = LevelFlowTest;
+
+// Event payloads of the wrong type are bugs in the code that raised them: the
+// game stops there with the reason.
+TEST_F(LevelFlowDeathTest, APayloadOfTheWrongTypeAbortsWithTheEventsContract) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        Velmo::Settings::Events event;
+        std::any payload;
+        const char* message;
+    } cases[] = {
+        {"game over with a number", Events::OnGameOver, std::any(1), "OnGameOver carries whether the level was won"},
+        {"goal reached with a flag", Events::OnTargetReachedGoal, std::any(true),
+         "OnTargetReachedGoal carries the HeadlessBody that reached its goal"},
+    };
+    Load(SimpleLevel());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(EventManager::TriggerEvent(c.event, c.payload), std::string("assertion failed: .*") + c.message);
+    }
+}
+
+// Levels are checked when they are loaded; one made in code without the check
+// and won with too few star thresholds is a bug, not a data error.
+TEST_F(LevelFlowDeathTest, WinningALevelThatSkippedItsStarCheckAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto level = SimpleLevel();
+    level->starConfigs = {0.2f, 0.3f};
+    Load(level);
+    ASSERT_EQ(GameController::Instance()->CurrentLevelConfig(), level.get());
+    EXPECT_DEATH(EventManager::TriggerEvent(Events::OnGameOver, true), "assertion failed: .*three star thresholds");
+}
+
 TEST_F(LevelFlowTest, OnlyTheFirstGameOverCountsAndALossIsRecordedAtOnce) {
     Load(SimpleLevel());
     EventManager::TriggerEvent(Events::OnGameOver, false);
