@@ -19,7 +19,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/SocialSdk.h"
-#include "framework/GameComponents.h"
+#include "GameRegistration.h"
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
 

@@ -16,7 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Haptics.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/gui/GuiComponents.h"
@@ -25,7 +25,7 @@
 #include "engine/softbody/SoftIkComponents.h"
 #include "engine/spline/SplineComponents.h"
 #include "engine/tween/TweenSystem.h"
-#include "framework/GameComponents.h"
+#include "GameRegistration.h"
 
 class GameWorld {
 public:

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Serial.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/PoseStamp.h"
 
 class b2Body;
