@@ -1,53 +1,90 @@
 #include "GameRegistration.h"
-#include "presentation/PresentationComponents.h"
-#include "ui/UiComponents.h"
-#include "ui/HelpComponents.h"
-#include "props/PropComponents.h"
 
 #include "analytics/GameSDKInitialize.h"
+#include "analytics/StatsPublisher.h"
 #include "characters/GoalCollider.h"
 #include "characters/Head.h"
-#include "characters/HeadlessBodyCollider.h"
-#include "drawing/InkBar.h"
-#include "play/LevelButton.h"
-#include "play/LevelController.h"
-#include "ropes/RopeAttachTarget.h"
 #include "characters/HeadlessBody.h"
-#include "engine/core/Assets.h"
+#include "characters/HeadlessBodyCollider.h"
+#include "drawing/DrawingBoard.h"
+#include "drawing/InkBar.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/gui/GuiComponents.h"
+#include "engine/particles/FxComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/softbody/SoftIkComponents.h"
+#include "engine/spline/SplineComponents.h"
 // Types that the game's fields refer to, complete for their readers.
-#include "engine/gui/UiImage.h"
 #include "engine/anim/Animator.h"
+#include "engine/gui/UiImage.h"
 #include "engine/ik/InteractionSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/spline/Spline.h"
-#include "drawing/DrawingBoard.h"
-#include "ropes/NodeSpawner.h"
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
 #include "levels/GameController.h"
 #include "levels/LevelObject.h"
+#include "play/LevelBuilder.h"
+#include "play/LevelButton.h"
+#include "play/LevelController.h"
+#include "presentation/PaletteManager.h"
+#include "presentation/PresentationComponents.h"
+#include "props/PropComponents.h"
+#include "ropes/NodeSpawner.h"
+#include "ropes/RopeAttachTarget.h"
+#include "ui/HelpComponents.h"
+#include "ui/UiComponents.h"
 
-void RegisterGameComponents() {
+namespace {
+// The folders that have no group of their own.
+void RegisterFolderComponents() {
     auto& r = engine::ComponentRegistry::Get();
+    // framework
+    r.Register<Velmo::Tech::EventManager>("EventManager");
+    r.Register<EventDelegateManager>("EventDelegateManager");
+    // analytics
+    r.Register<GameSDKInitialize>("GameSDKInitialize");
+    // levels
+    r.Register<GameController>("GameController");
+    r.Register<LevelObject>("LevelObject");
+    // characters
+    r.Register<Head>("Head");
+    r.Register<HeadlessBody>("HeadlessBody");
+    r.Register<GoalCollider>("GoalCollider");
+    r.Register<HeadlessBodyCollider>("HeadlessBodyCollider");
+    // ropes
+    r.Register<RopeAttachTarget>("RopeAttachTarget");
+    r.Register<NodeSpawner>("NodeSpawner");
+    // drawing
+    r.Register<InkBar>("InkBar");
+    r.Register<DrawingBoard>("DrawingBoard");
+    // play
+    r.Register<LevelController>("LevelController");
+    r.Register<LevelButton>("LevelButton");
+}
+}  // namespace
+
+void RegisterGame() {
+    static bool done = false;
+    if (done) return;
+    // Engine groups, lowest layer first.
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterGuiComponents();
+    engine::RegisterTweenSplineComponents();
+    engine::RegisterFxComponents();
+    engine::RegisterSoftIkComponents();
+    // Game groups.
     RegisterPresentationComponents();
     RegisterUiComponents();
     RegisterHelpComponents();
     RegisterPropComponents();
-    r.Register<GameController>("GameController");
-    r.Register<Velmo::Tech::EventManager>("EventManager");
-    r.Register<EventDelegateManager>("EventDelegateManager");
-    r.Register<GameSDKInitialize>("GameSDKInitialize");
-    r.Register<Head>("Head");
-    r.Register<HeadlessBody>("HeadlessBody");
-    r.Register<LevelObject>("LevelObject");
-    r.Register<GoalCollider>("GoalCollider");
-    r.Register<HeadlessBodyCollider>("HeadlessBodyCollider");
-    r.Register<InkBar>("InkBar");
-    r.Register<LevelController>("LevelController");
-    r.Register<LevelButton>("LevelButton");
-    r.Register<RopeAttachTarget>("RopeAttachTarget");
-    r.Register<DrawingBoard>("DrawingBoard");
-    r.Register<NodeSpawner>("NodeSpawner");
+    RegisterFolderComponents();
+    // The game manager's steps that belong to higher folders.
+    Velmo::Tech::PaletteManager::HookIntoSceneLoad();
+    Velmo::Tech::StatsPublisher::HookIntoGameManager();
+    GameController::SetLevelBuilder(&LevelBuilder::Build);
+    done = true;
 }

@@ -1,9 +1,11 @@
 #include "engine/gui/GuiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/Finger.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/UiButton.h"
 #include "engine/gui/UiImage.h"
+#include "engine/gui/UiRaycaster.h"
 #include "engine/gui/UiRect.h"
 #include "engine/gui/UiText.h"
 
@@ -16,6 +18,7 @@ void RegisterGuiComponents() {
     r.Register<UiImage>("UiImage");
     r.Register<UiText>("UiText");
     r.Register<UiButton>("UiButton");
+    Finger::SetGuiHitTest(&UiRaycaster::IsOverGui);
 }
 
 }  // namespace engine
