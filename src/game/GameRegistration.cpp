@@ -42,27 +42,27 @@ namespace {
 void RegisterFolderComponents() {
     auto& r = engine::ComponentRegistry::Get();
     // framework
-    r.Register<Velmo::Tech::EventManager>("EventManager");
-    r.Register<EventDelegateManager>("EventDelegateManager");
+    r.Register<Velmo::Tech::EventManager>();
+    r.Register<EventDelegateManager>();
     // analytics
-    r.Register<GameSDKInitialize>("GameSDKInitialize");
+    r.Register<GameSDKInitialize>();
     // levels
-    r.Register<GameController>("GameController");
-    r.Register<LevelObject>("LevelObject");
+    r.Register<GameController>();
+    r.Register<LevelObject>();
     // characters
-    r.Register<Head>("Head");
-    r.Register<HeadlessBody>("HeadlessBody");
-    r.Register<GoalCollider>("GoalCollider");
-    r.Register<HeadlessBodyCollider>("HeadlessBodyCollider");
+    r.Register<Head>();
+    r.Register<HeadlessBody>();
+    r.Register<GoalCollider>();
+    r.Register<HeadlessBodyCollider>();
     // ropes
-    r.Register<RopeAttachTarget>("RopeAttachTarget");
-    r.Register<NodeSpawner>("NodeSpawner");
+    r.Register<RopeAttachTarget>();
+    r.Register<NodeSpawner>();
     // drawing
-    r.Register<InkBar>("InkBar");
-    r.Register<DrawingBoard>("DrawingBoard");
+    r.Register<InkBar>();
+    r.Register<DrawingBoard>();
     // play
-    r.Register<LevelController>("LevelController");
-    r.Register<LevelButton>("LevelButton");
+    r.Register<LevelController>();
+    r.Register<LevelButton>();
 }
 }  // namespace
 

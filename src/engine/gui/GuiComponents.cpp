@@ -13,11 +13,11 @@ namespace engine {
 
 void RegisterGuiComponents() {
     auto& r = ComponentRegistry::Get();
-    r.Register<Canvas>("Canvas");
-    r.Register<UiRect>("UiRect");
-    r.Register<UiImage>("UiImage");
-    r.Register<UiText>("UiText");
-    r.Register<UiButton>("UiButton");
+    r.Register<Canvas>();
+    r.Register<UiRect>();
+    r.Register<UiImage>();
+    r.Register<UiText>();
+    r.Register<UiButton>();
     Finger::SetGuiHitTest(&UiRaycaster::IsOverGui);
 }
 
