@@ -2,44 +2,23 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
-#include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
-#include "engine/particles/FxComponents.h"
 #include "engine/particles/ParticleSystemUpdater.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SettingsStore.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AnalyticsClient.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/softbody/SoftIkComponents.h"
-#include "engine/spline/SplineComponents.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/SocialSdk.h"
-#include "framework/GameComponents.h"
+#include "GameRegistration.h"
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
 
-namespace {
-void RegisterAll() {
-    static bool done = false;
-    if (done) return;
-    engine::RegisterPhysicsComponents();
-    engine::RegisterGuiComponents();
-    engine::RegisterFxComponents();
-    engine::RegisterTweenSplineComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterSoftIkComponents();
-    RegisterGameComponents();
-    done = true;
-}
-}  // namespace
-
 Game::Game(const Options& o) {
-    RegisterAll();
+    RegisterGame();
     if (!o.assetsDir.empty()) engine::Assets::SetRoot(o.assetsDir);
     dataDir_ = o.dataDir.empty() ? DefaultDataDir(o.edition) : o.dataDir;
 

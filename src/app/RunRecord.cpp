@@ -2,13 +2,13 @@
 
 #include "characters/HeadlessBody.h"
 #include "drawing/InkBar.h"
-#include "levels/LevelController.h"
+#include "play/LevelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 #include "framework/EventManager.h"
 
 namespace {

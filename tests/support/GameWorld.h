@@ -12,35 +12,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SettingsStore.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Haptics.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/SocialSdk.h"
-#include "engine/gui/GuiComponents.h"
-#include "engine/particles/FxComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/softbody/SoftIkComponents.h"
-#include "engine/spline/SplineComponents.h"
 #include "engine/tween/TweenSystem.h"
-#include "framework/GameComponents.h"
+#include "GameRegistration.h"
 
 class GameWorld {
 public:
     GameWorld() {
-        static bool registered = false;
-        if (!registered) {
-            engine::RegisterPhysicsComponents();
-            engine::RegisterTweenSplineComponents();
-            engine::RegisterRenderComponents();
-            engine::RegisterSoftIkComponents();
-            engine::RegisterGuiComponents();
-            engine::RegisterFxComponents();
-            RegisterGameComponents();
-            registered = true;
-        }
+        RegisterGame();
         engine::SettingsStore::Get().Open(dir / "settings.json");
         engine::ServiceLog::SetFolder(dir.path());
         engine::AnalyticsClient::Reset();

@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <typeindex>
 #include <unordered_map>
 
@@ -15,14 +16,16 @@
 
 namespace engine {
 
-// Component types by the name data files use. Types are registered explicitly
-// at start-up (RegisterEngineComponents, RegisterGameComponents).
+// Component types by the name data files use: the class name without its
+// namespaces (SimpleTypeName). Types are registered explicitly at start-up,
+// all of them through RegisterGame.
 class ComponentRegistry {
 public:
     static ComponentRegistry& Get();
 
     template <class T>
-    void Register(std::string name) {
+    void Register() {
+        const std::string name = SimpleTypeName(typeid(T));
         ComponentType t;
         t.name = name;
         t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

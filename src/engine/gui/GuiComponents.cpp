@@ -1,9 +1,11 @@
 #include "engine/gui/GuiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/Finger.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/UiButton.h"
 #include "engine/gui/UiImage.h"
+#include "engine/gui/UiRaycaster.h"
 #include "engine/gui/UiRect.h"
 #include "engine/gui/UiText.h"
 
@@ -11,11 +13,12 @@ namespace engine {
 
 void RegisterGuiComponents() {
     auto& r = ComponentRegistry::Get();
-    r.Register<Canvas>("Canvas");
-    r.Register<UiRect>("UiRect");
-    r.Register<UiImage>("UiImage");
-    r.Register<UiText>("UiText");
-    r.Register<UiButton>("UiButton");
+    r.Register<Canvas>();
+    r.Register<UiRect>();
+    r.Register<UiImage>();
+    r.Register<UiText>();
+    r.Register<UiButton>();
+    Finger::SetGuiHitTest(&UiRaycaster::IsOverGui);
 }
 
 }  // namespace engine

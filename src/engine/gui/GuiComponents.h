@@ -3,7 +3,8 @@
 namespace engine {
 
 // Registers the interface components by the names data files use: Canvas,
-// UiRect, UiImage, UiText and UiButton.
+// UiRect, UiImage, UiText and UiButton; fingers ask the interface's hit test
+// from then on (Finger::IsOverGui).
 void RegisterGuiComponents();
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 #include "engine/input/Finger.h"
 
-#include "engine/gui/UiRaycaster.h"
-
 namespace engine {
+namespace {
+Finger::GuiHitTest& HitTest() {
+    static Finger::GuiHitTest test = nullptr;
+    return test;
+}
+}  // namespace
 
-bool Finger::IsOverGui() const { return UiRaycaster::IsOverGui(screenPosition); }
+void Finger::SetGuiHitTest(GuiHitTest test) { HitTest() = test; }
+
+bool Finger::IsOverGui() const { return HitTest() && HitTest()(screenPosition); }
 
 }  // namespace engine

@@ -13,7 +13,11 @@ struct Finger {
     bool fromMouse = false;
 
     // Whether the finger is over an interface element that takes pointer hits.
+    // The interface layer sits above input and hands its hit test in when its
+    // components are registered; with no interface there is nothing to be over.
     bool IsOverGui() const;
+    using GuiHitTest = bool (*)(glm::vec2 screenPoint);
+    static void SetGuiHitTest(GuiHitTest test);
 };
 
 }  // namespace engine

@@ -9,9 +9,9 @@ namespace engine {
 
 void RegisterFxComponents() {
     auto& r = ComponentRegistry::Get();
-    r.Register<ParticleSystem>("ParticleSystem");
-    r.Register<AudioSource>("AudioSource");
-    r.Register<Animator>("Animator");
+    r.Register<ParticleSystem>();
+    r.Register<AudioSource>();
+    r.Register<Animator>();
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/PoseStamp.h"
 
 class b2Body;

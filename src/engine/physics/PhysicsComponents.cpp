@@ -15,15 +15,15 @@ namespace engine {
 
 void RegisterPhysicsComponents() {
     auto& r = ComponentRegistry::Get();
-    r.Register<Rigidbody>("Rigidbody");
-    r.Register<BoxCollider>("BoxCollider");
-    r.Register<CircleCollider>("CircleCollider");
-    r.Register<CapsuleCollider>("CapsuleCollider");
-    r.Register<PolygonCollider>("PolygonCollider");
-    r.Register<EdgeCollider>("EdgeCollider");
-    r.Register<HingeJoint>("HingeJoint");
-    r.Register<SpringJoint>("SpringJoint");
-    r.Register<DistanceJoint>("DistanceJoint");
+    r.Register<Rigidbody>();
+    r.Register<BoxCollider>();
+    r.Register<CircleCollider>();
+    r.Register<CapsuleCollider>();
+    r.Register<PolygonCollider>();
+    r.Register<EdgeCollider>();
+    r.Register<HingeJoint>();
+    r.Register<SpringJoint>();
+    r.Register<DistanceJoint>();
 }
 
 }  // namespace engine

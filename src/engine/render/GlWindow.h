@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/input/InputEvent.h"
-#include "engine/render/PointerTranslator.h"
+#include "engine/input/PointerTranslator.h"
 
 struct SDL_Window;
 

@@ -11,11 +11,11 @@ namespace engine {
 
 void RegisterRenderComponents() {
     auto& r = ComponentRegistry::Get();
-    r.Register<Camera>("Camera");
-    r.Register<MeshRenderer>("MeshRenderer");
-    r.Register<LineRenderer>("LineRenderer");
-    r.Register<TrailRenderer>("TrailRenderer");
-    r.Register<Light>("Light");
+    r.Register<Camera>();
+    r.Register<MeshRenderer>();
+    r.Register<LineRenderer>();
+    r.Register<TrailRenderer>();
+    r.Register<Light>();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/services/Haptics.h"
 
 #include "engine/core/Time.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 
 namespace engine {
 namespace {

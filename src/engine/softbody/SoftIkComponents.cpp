@@ -10,10 +10,10 @@ namespace engine {
 
 void RegisterSoftIkComponents() {
     auto& r = ComponentRegistry::Get();
-    r.Register<SoftBody>("SoftBody");
-    r.Register<SoftBodyMeshDeformer>("SoftBodyMeshDeformer");
-    r.Register<InteractionSystem>("InteractionSystem");
-    r.Register<InteractionTarget>("InteractionTarget");
+    r.Register<SoftBody>();
+    r.Register<SoftBodyMeshDeformer>();
+    r.Register<InteractionSystem>();
+    r.Register<InteractionTarget>();
 }
 
 }  // namespace engine

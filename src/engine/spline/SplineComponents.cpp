@@ -8,8 +8,8 @@ namespace engine {
 
 void RegisterTweenSplineComponents() {
     auto& r = ComponentRegistry::Get();
-    r.Register<Spline>("Spline");
-    r.Register<TubeGenerator>("TubeGenerator");
+    r.Register<Spline>();
+    r.Register<TubeGenerator>();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/SocialSdk.h"
+#include "framework/GameManagerHooks.h"
 
 namespace Velmo::Tech {
 namespace {
@@ -43,6 +44,13 @@ void StatsPublisher::LogLevelRetried(int levelNumber) {
 
 void StatsPublisher::LogLevelSkipped(int levelNumber) {
     engine::AnalyticsClient::NewDesignEvent("LevelSkipped:Level-" + std::to_string(levelNumber), 1.0f);
+}
+
+void StatsPublisher::HookIntoGameManager() {
+    auto& hooks = GameManagerHooks::Get();
+    hooks.levelStart = &StatsPublisher::LevelStart;
+    hooks.levelSuccess = &StatsPublisher::LevelSuccess;
+    hooks.levelFail = &StatsPublisher::LevelFail;
 }
 
 }  // namespace Velmo::Tech

@@ -13,6 +13,8 @@ public:
     static void LevelFail(int levelNumber, const std::string& levelText);
     static void LogLevelRetried(int levelNumber);
     static void LogLevelSkipped(int levelNumber);
+    // Makes these the game manager's level start, success and fail reports.
+    static void HookIntoGameManager();
 };
 
 }  // namespace Velmo::Tech

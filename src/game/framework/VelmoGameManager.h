@@ -4,16 +4,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "analytics/StatsPublisher.h"
 #include "engine/core/Signal.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/services/Haptics.h"
 #include "framework/Constants.h"
+#include "framework/GameManagerHooks.h"
 #include "framework/HapticKind.h"
 #include "framework/MissingObjectError.h"
 #include "framework/SingletonInstance.h"
-#include "presentation/PaletteManager.h"
 
 namespace Velmo::Tech {
 
@@ -63,7 +62,7 @@ public:
 
     void LevelStart() {
         m_LevelStartTime = static_cast<float>(engine::Time::time());
-        StatsPublisher::LevelStart(CurrentLevelNumber(), "Level");
+        if (auto report = GameManagerHooks::Get().levelStart) report(CurrentLevelNumber(), "Level");
     }
 
     void LevelRetriedWithoutCompletion() {
@@ -81,10 +80,10 @@ public:
         AddAttemptAndTime();
         const int n = m_CurrentLevelNumber;
         if (success) {
-            StatsPublisher::LevelSuccess(n, "Level");
+            if (auto report = GameManagerHooks::Get().levelSuccess) report(n, "Level");
             SetCurrentLevelNumber(n + 1);
         } else {
-            StatsPublisher::LevelFail(n, "Level");
+            if (auto report = GameManagerHooks::Get().levelFail) report(n, "Level");
         }
         Store().SetInt(Settings::Constants::KEY_COIN_COUNT, m_CointCount);
         Store().Save();
@@ -142,7 +141,7 @@ protected:
 
     void OnSceneLoaded() {
         using Settings::Constants;
-        Require(PaletteManager::Instance(), "PaletteManager")->Init();
+        if (auto paletteStep = GameManagerHooks::Get().sceneLoadStart) paletteStep();
         m_CurrentLevelNumber = Store().GetInt(Constants::KEY_CURRENT_LEVEL_NULBER, 1);
         m_CurrentLevelAttempts = Store().GetInt(AttemptsKey(), 1);
         m_CurrentLevelAttemptTime = Store().GetInt(AttemptTimeKey(), 0);

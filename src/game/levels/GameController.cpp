@@ -9,9 +9,15 @@ GameController::LaunchOptions& Launch() {
     static GameController::LaunchOptions options;
     return options;
 }
+GameController::LevelBuilderFn& Builder() {
+    static GameController::LevelBuilderFn builder = nullptr;
+    return builder;
+}
 }  // namespace
 
 void GameController::SetLaunchOptions(LaunchOptions options) { Launch() = std::move(options); }
+
+void GameController::SetLevelBuilder(LevelBuilderFn builder) { Builder() = builder; }
 
 void GameController::Awake() {
     VelmoGameManager<GameController>::Awake();
@@ -55,5 +61,9 @@ void GameController::Build(std::shared_ptr<const LevelConfig> level) {
         engine::Log::Error("GameController has no GameConstant; no level is built");
         return;
     }
-    LevelConfig::BuildLevel(*m_CurrentLevelConfig, *m_GameConstant);
+    if (!Builder()) {
+        engine::Log::Error("GameController has no level builder; no level is built");
+        return;
+    }
+    Builder()(*m_CurrentLevelConfig, *m_GameConstant);
 }

@@ -34,6 +34,12 @@ public:
     };
     static void SetLaunchOptions(LaunchOptions options);
 
+    // What places the chosen level in the scene. The builder lives above the
+    // folders it places (characters, props, ropes), so the game hands it in
+    // when it registers its components.
+    using LevelBuilderFn = void (*)(const LevelConfig& level, const GameConstant& constant);
+    static void SetLevelBuilder(LevelBuilderFn builder);
+
     template <class F>
     static void Reflect(F& f) {
         VelmoGameManager<GameController>::Reflect(f);

@@ -73,10 +73,6 @@ struct LevelConfig {
     std::vector<float> starConfigs{0.2f, 0.3f, 0.5f};
     float inkLength = 33.0f;
 
-    // Builds the level under a new root "LEVEL". A level that does not match
-    // the templates stops at the first mismatch with an error in the log;
-    // what was already placed stays.
-    static void BuildLevel(const LevelConfig& levelConfig, const GameConstant& gameConstant);
     // Editor capture: the poses of the first (second) "Head" and "Goal" objects of the scene.
     // Throw std::out_of_range when the scene has too few of them.
     static void BuildHeadBody1(LevelConfig& levelConfig);

@@ -2,12 +2,18 @@
 
 #include "engine/core/SettingsStore.h"
 #include "framework/Constants.h"
+#include "framework/GameManagerHooks.h"
+#include "framework/MissingObjectError.h"
 #include "levels/GameController.h"
 #include "presentation/PaletteUtil.h"
 
 namespace Velmo::Tech {
 
 void PaletteManager::Awake() { m_PaletteSettings = PaletteSettings::Load(); }
+
+void PaletteManager::HookIntoSceneLoad() {
+    GameManagerHooks::Get().sceneLoadStart = [] { Require(Instance(), "PaletteManager")->Init(); };
+}
 
 void PaletteManager::Init() {
     if (!m_PaletteSettings) m_PaletteSettings = PaletteSettings::Load();

@@ -23,6 +23,9 @@ public:
 
     // Chooses the palette, applies it and collects its effect templates.
     void Init();
+    // Makes Init of the scene's palette manager the first step of the game
+    // manager's every scene load; a scene without one ends the load with an error.
+    static void HookIntoSceneLoad();
     // The palette in force's template of an effect, or null.
     engine::TemplateRef ParticleTemplateFromPalette(Particles particle) const;
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 #include "presentation/PaletteManager.h"
 
 void ParticleManager::Awake() {

@@ -12,7 +12,7 @@
 
 void RegisterPresentationComponents() {
     auto& r = engine::ComponentRegistry::Get();
-    r.Register<Velmo::Tech::PaletteManager>("PaletteManager");
-    r.Register<ParticleManager>("ParticleManager");
-    r.Register<SoundManager>("SoundManager");
+    r.Register<Velmo::Tech::PaletteManager>();
+    r.Register<ParticleManager>();
+    r.Register<SoundManager>();
 }

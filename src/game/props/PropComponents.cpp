@@ -18,13 +18,13 @@
 
 void RegisterPropComponents() {
     auto& r = engine::ComponentRegistry::Get();
-    r.Register<AttatchPoint>("AttatchPoint");
-    r.Register<Balloon>("Balloon");
-    r.Register<SoftBodyPlayer>("SoftBodyPlayer");
-    r.Register<VelmoJelly>("VelmoJelly");
-    r.Register<AutoParticleDestroy>("AutoParticleDestroy");
-    r.Register<PropAntiGravity>("PropAntiGravity");
-    r.Register<NonKinematicAfterTouch>("NonKinematicAfterTouch");
-    r.Register<MoveOnPath>("MoveOnPath");
-    r.Register<Pulse>("Pulse");
+    r.Register<AttatchPoint>();
+    r.Register<Balloon>();
+    r.Register<SoftBodyPlayer>();
+    r.Register<VelmoJelly>();
+    r.Register<AutoParticleDestroy>();
+    r.Register<PropAntiGravity>();
+    r.Register<NonKinematicAfterTouch>();
+    r.Register<MoveOnPath>();
+    r.Register<Pulse>();
 }

@@ -14,9 +14,9 @@
 
 void RegisterHelpComponents() {
     auto& r = engine::ComponentRegistry::Get();
-    r.Register<Onboarding>("Onboarding");
-    r.Register<HelpBlob>("HelpBlob");
-    r.Register<NoWinZoneHelp>("NoWinZoneHelp");
-    r.Register<PlaceNearHead>("PlaceNearHead");
-    r.Register<UiWorldAnchor>("UiWorldAnchor");
+    r.Register<Onboarding>();
+    r.Register<HelpBlob>();
+    r.Register<NoWinZoneHelp>();
+    r.Register<PlaceNearHead>();
+    r.Register<UiWorldAnchor>();
 }

@@ -25,18 +25,18 @@
 
 void RegisterUiComponents() {
     auto& r = engine::ComponentRegistry::Get();
-    r.Register<SplashFade>("SplashFade");
-    r.Register<OnButtonClickLoadScene>("OnButtonClickLoadScene");
-    r.Register<EnableDisableBatch>("EnableDisableBatch");
-    r.Register<InstantiateTemplate>("InstantiateTemplate");
-    r.Register<CoinsCount>("CoinsCount");
-    r.Register<CurrentLevelNumber>("CurrentLevelNumber");
-    r.Register<ZoningBar>("ZoningBar");
-    r.Register<ProgressBarWidget>("ProgressBarWidget");
-    r.Register<LevelProgressBar>("LevelProgressBar");
-    r.Register<ShowOnFirstFrame>("ShowOnFirstFrame");
-    r.Register<SettingsHandler>("SettingsHandler");
-    r.Register<SettingsButton>("SettingsButton");
-    r.Register<VolumeController>("VolumeController");
-    r.Register<HaptikController>("HaptikController");
+    r.Register<SplashFade>();
+    r.Register<OnButtonClickLoadScene>();
+    r.Register<EnableDisableBatch>();
+    r.Register<InstantiateTemplate>();
+    r.Register<CoinsCount>();
+    r.Register<CurrentLevelNumber>();
+    r.Register<ZoningBar>();
+    r.Register<ProgressBarWidget>();
+    r.Register<LevelProgressBar>();
+    r.Register<ShowOnFirstFrame>();
+    r.Register<SettingsHandler>();
+    r.Register<SettingsButton>();
+    r.Register<VolumeController>();
+    r.Register<HaptikController>();
 }

@@ -19,7 +19,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/particles/FxComponents.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 
 using engine::AudioClips;
 using engine::AudioSource;

@@ -32,7 +32,7 @@ public:
     static void RegisterTypes() {
         static bool done = false;
         if (done) return;
-        engine::ComponentRegistry::Get().Register<HookRecorder>("HookRecorder");
+        engine::ComponentRegistry::Get().Register<HookRecorder>();
         done = true;
     }
 

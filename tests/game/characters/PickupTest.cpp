@@ -4,6 +4,7 @@
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
 #include "engine/core/Time.h"
+#include "play/LevelBuilder.h"
 
 using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
@@ -68,7 +69,7 @@ TEST_F(PickupTest, ARockAfterThePickupHasStartedDoesNotKillTheBody) {
     EXPECT_FALSE(body->HasDied());
     EXPECT_FALSE(lost);
     // A body that has not started a pickup dies once.
-    LevelConfig::BuildLevel(*GameController::Instance()->CurrentLevelConfig(), *ShippedGameConstant());
+    LevelBuilder::Build(*GameController::Instance()->CurrentLevelConfig(), *ShippedGameConstant());
     auto* fresh = w.rt->FindFirst<HeadlessBody>();
     fresh->Die();
     fresh->Die();

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "LevelScene.h"
 #include "engine/core/Time.h"
 #include "framework/Constants.h"
+#include "framework/GameManagerHooks.h"
+#include "play/LevelBuilder.h"
 
 using Velmo::Settings::Constants;
 
@@ -232,4 +237,53 @@ TEST_F(GameManagerTest, TemplatesTableTakesTheLaterOfTwoEntries) {
     EXPECT_EQ(gc->HeadFor(GameConstant::HeadBodyName::JellyMan), head);
     EXPECT_EQ(gc->BodyFor(GameConstant::HeadBodyName::JellyMan), body);
     EXPECT_THROW(gc->HeadFor(GameConstant::HeadBodyName::JellyMan2), std::out_of_range);
+}
+
+namespace {
+// Puts stand-ins for the steps the game hands the game manager, and puts the
+// game's own back afterwards.
+struct StepLog {
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    Velmo::Tech::GameManagerHooks saved = Velmo::Tech::GameManagerHooks::Get();
+    StepLog() {
+        Lines().clear();
+        auto& hooks = Velmo::Tech::GameManagerHooks::Get();
+        hooks.sceneLoadStart = [] {
+            GameController* gc = GameController::RecordedInstance();
+            Lines().push_back("palette sees " + std::to_string(gc ? gc->RawCurrentLevelNumber() : -1));
+        };
+        hooks.levelStart = [](int n, const std::string& text) { Lines().push_back("start " + text + std::to_string(n)); };
+        hooks.levelSuccess = [](int n, const std::string& text) { Lines().push_back("won " + text + std::to_string(n)); };
+        hooks.levelFail = [](int n, const std::string& text) { Lines().push_back("lost " + text + std::to_string(n)); };
+        GameController::SetLevelBuilder([](const LevelConfig&, const GameConstant&) {
+            GameController* gc = GameController::Instance();
+            Lines().push_back("build at " + std::to_string(gc->CurrentLevelNumber()) + " attempt " +
+                              std::to_string(gc->CurrentLevelAttempts()));
+        });
+    }
+    ~StepLog() {
+        Velmo::Tech::GameManagerHooks::Get() = saved;
+        GameController::SetLevelBuilder(&LevelBuilder::Build);
+    }
+};
+}  // namespace
+
+TEST_F(GameManagerTest, EverySceneLoadRunsPaletteThenProgressThenStartReportThenBuild) {
+    store.SetInt(Constants::KEY_CURRENT_LEVEL_NULBER, 2);
+    store.SetInt(std::string(Constants::KEY_CURRENT_LEVEL_ATTEMPTS) + "2", 4);
+    StepLog steps;
+    LevelSceneConfig cfg;
+    cfg.levels = Catalogue(3);
+    auto* gc = Load(cfg);
+    ASSERT_NE(gc, nullptr);
+    gc->LevelComplete(false);
+    gc->LevelComplete(true);
+    Reload();
+    EXPECT_EQ(StepLog::Lines(), (std::vector<std::string>{
+                                    "palette sees 0", "start Level2", "build at 2 attempt 4",
+                                    "lost Level2", "won Level2",
+                                    "palette sees 3", "start Level3", "build at 3 attempt 1"}));
 }

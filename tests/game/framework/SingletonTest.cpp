@@ -77,8 +77,8 @@ TEST_F(SingletonTest, AfterTheRecordedObjectIsDestroyedTheNextReadCreatesAgain) 
 }
 
 TEST_F(SingletonTest, ASceneManagerLookedUpBeforeItsOwnCreationHookKeepsItsValues) {
-    engine::ComponentRegistry::Get().Register<EarlyCaller>("EarlyCaller");
-    engine::ComponentRegistry::Get().Register<Keeper>("Keeper");
+    engine::ComponentRegistry::Get().Register<EarlyCaller>();
+    engine::ComponentRegistry::Get().Register<Keeper>();
     w.dir.Write("assets/build.json", R"({"scenes": ["scene.json"]})");
     w.dir.Write("assets/scene.json", R"({"objects": [
         {"name": "Caller", "components": [{"type": "EarlyCaller"}]},

@@ -2,7 +2,7 @@
 
 #include "LevelScene.h"
 #include "engine/input/InputSystem.h"
-#include "levels/LevelController.h"
+#include "play/LevelController.h"
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

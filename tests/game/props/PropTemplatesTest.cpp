@@ -13,6 +13,7 @@
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
 #include "levels/LevelConfig.h"
+#include "play/LevelBuilder.h"
 #include "levels/LevelObject.h"
 #include "props/AttatchPoint.h"
 #include "props/Balloon.h"
@@ -50,7 +51,7 @@ struct PropTemplatesTest : ::testing::Test {
         level.bodyTransformConfig.position = {8, 0.25f, 0};
         level.propConfigV2s = {Prop(PropName::StaticPlatform1, {0, 0, 0}, {30, 0.5f, 1})};
         level.propConfigV2s.insert(level.propConfigV2s.end(), props.begin(), props.end());
-        LevelConfig::BuildLevel(level, *constant);
+        LevelBuilder::Build(level, *constant);
         std::vector<engine::GameObject*> out;
         engine::GameObject* root = w.rt->Find("LEVEL");
         if (!root) return out;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ShippedDrawScene.h"
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 #include "levels/GameController.h"
-#include "levels/LevelController.h"
+#include "play/LevelController.h"
 #include "presentation/SoundManager.h"
 #include "ui/HaptikController.h"
 #include "ui/SettingsHandler.h"

@@ -1,4 +1,4 @@
-#include "engine/render/PointerTranslator.h"
+#include "engine/input/PointerTranslator.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "levels/LevelButton.h"
+#include "play/LevelButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/UiButton.h"
-#include "levels/LevelController.h"
+#include "play/LevelController.h"
 
 void LevelButton::Start() { ListenToButton(); }  // a button added after this was enabled
 

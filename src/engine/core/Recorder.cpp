@@ -1,4 +1,4 @@
-#include "engine/services/Recorder.h"
+#include "engine/core/Recorder.h"
 
 namespace engine {
 namespace {

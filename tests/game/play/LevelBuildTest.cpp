@@ -8,6 +8,7 @@
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
 #include "levels/LevelConfig.h"
+#include "play/LevelBuilder.h"
 
 using PropName = GameConstant::PropName;
 using HeadBodyName = GameConstant::HeadBodyName;
@@ -62,7 +63,7 @@ TEST_F(LevelBuildTest, PairsThenPropsInListOrderUnderOneRoot) {
     level.bodyTransformConfig = {{4, 1, 0}, {0, 0, 0}};
     level.propConfigV2s = {Prop(PropName::StaticPlatform1, {0, 0, 0}, {8, 0.5f, 1}),
                            Prop(PropName::Rock, {1, 5, 0})};
-    LevelConfig::BuildLevel(level, constant);
+    LevelBuilder::Build(level, constant);
     EXPECT_EQ(Children(), (std::vector<std::string>{"BoyWithCap_Body", "BoyWithCap_Head", "StaticPlatform1", "Rock"}));
 
     auto* head = w.rt->Find("BoyWithCap_Head");
@@ -79,8 +80,8 @@ TEST_F(LevelBuildTest, PairsThenPropsInListOrderUnderOneRoot) {
 
 TEST_F(LevelBuildTest, BuildingTwiceLeavesOneRoot) {
     LevelConfig level;
-    LevelConfig::BuildLevel(level, constant);
-    LevelConfig::BuildLevel(level, constant);
+    LevelBuilder::Build(level, constant);
+    LevelBuilder::Build(level, constant);
     int roots = 0;
     for (auto* r : w.rt->roots()) roots += r->name() == "LEVEL";
     EXPECT_EQ(roots, 1);
@@ -91,7 +92,7 @@ TEST_F(LevelBuildTest, LegacyPlacementsKeepTheirTemplateScaleAndZeroScaleVanishe
     LevelConfig level;
     level.propConfigs = {{constant.PropToObjects[2].PropObject, {0, 9, 0}, {0, 0, 0}}};
     level.propConfigV2s = {Prop(PropName::Rock, {0, 5, 0}, {0, 0, 0})};
-    LevelConfig::BuildLevel(level, constant);
+    LevelBuilder::Build(level, constant);
     EXPECT_EQ(Children(), (std::vector<std::string>{"Rock", "BoyWithCap_Body", "BoyWithCap_Head", "Rock"}));
     auto* level0 = w.rt->Find("LEVEL");
     EXPECT_EQ(level0->transform().GetChild(0)->localScale(), glm::vec3(3, 3, 3));
@@ -108,7 +109,7 @@ TEST_F(LevelBuildTest, GoalZonesGoUnderTheirBody) {
     auto second = Prop(PropName::GoalCollider, {7, 2, 0}, {0.5f, 0.5f, 0.5f});
     second.ParentHead2 = true;
     level.propConfigV2s = {both, second, Prop(PropName::GoalCollider, {0, 0, 0})};
-    LevelConfig::BuildLevel(level, constant);
+    LevelBuilder::Build(level, constant);
     auto* body1 = w.rt->Find("BoyWithCap_Body");
     auto* body2 = w.rt->Find("NewBody");
     ASSERT_NE(body2, nullptr) << "the later JellyMan entry wins";
@@ -160,7 +161,7 @@ TEST_F(LevelBuildTest, ContentErrorsStopTheBuildAndKeepWhatWasPlaced) {
         SCOPED_TRACE(c.name);
         LevelConfig level;
         c.setup(level);
-        LevelConfig::BuildLevel(level, constant);
+        LevelBuilder::Build(level, constant);
         EXPECT_EQ(Children(), c.placed);
         EXPECT_NE(LastError().find(c.error), std::string::npos) << LastError();
     }
@@ -169,7 +170,7 @@ TEST_F(LevelBuildTest, ContentErrorsStopTheBuildAndKeepWhatWasPlaced) {
 TEST_F(LevelBuildTest, AKindMissingFromTheTableIsAContentError) {
     GameConstant empty;
     LevelConfig level;
-    LevelConfig::BuildLevel(level, empty);
+    LevelBuilder::Build(level, empty);
     EXPECT_TRUE(Children().empty());
     EXPECT_NE(LastError().find("no templates for HeadBodyName BoyWithCap"), std::string::npos);
 }
@@ -182,7 +183,7 @@ TEST_F(LevelBuildTest, CaptureTakesThePosesOfTheTaggedObjects) {
     built.bodyTransformConfig = {{3, 0, 0}, {0, 0, 0}};
     built.headTransformConfig2 = {{-1, 5, 0}, {0, 0, 0}};
     built.bodyTransformConfig2 = {{-3, 0, 0}, {0, 0, 10}};
-    LevelConfig::BuildLevel(built, constant);
+    LevelBuilder::Build(built, constant);
 
     LevelConfig captured;
     LevelConfig::BuildHeadBody1(captured);

@@ -7,7 +7,7 @@
 #include "engine/gui/UiImage.h"
 #include "engine/input/InputSystem.h"
 #include "engine/core/Time.h"
-#include "levels/LevelController.h"
+#include "play/LevelController.h"
 
 using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/PointerTranslator.h"
+#include "engine/input/PointerTranslator.h"
 
 using engine::InputEvent;
 using engine::PointerTranslator;

@@ -1,4 +1,4 @@
-#include "levels/LevelController.h"
+#include "play/LevelController.h"
 
 #include <stdexcept>
 

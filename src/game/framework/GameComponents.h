@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers every component type of the game under the name data files use.
-void RegisterGameComponents();
