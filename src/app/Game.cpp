@@ -1,7 +1,12 @@
 #include "app/Game.h"
 
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataError.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/particles/ParticleSystemUpdater.h"
@@ -17,9 +22,16 @@
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
 
+Game::LaunchOptionsScope::~LaunchOptionsScope() { GameController::SetLaunchOptions({}); }
+
 Game::Game(const Options& o) {
     RegisterGame();
     if (!o.assetsDir.empty()) engine::Assets::SetRoot(o.assetsDir);
+    // A data folder that is not there fails here, before any of its files is asked for.
+    if (std::error_code ec; !std::filesystem::is_directory(engine::Assets::Root(), ec))
+        throw engine::DataError(engine::Assets::Root().string(), o.assetsDir.empty() ? "" : "--assets",
+                                o.assetsDir.empty() ? "the game's data folder is not there (give its place with --assets)"
+                                                    : "no such folder");
     dataDir_ = o.dataDir.empty() ? DefaultDataDir(o.edition) : o.dataDir;
 
     GameController::LaunchOptions launch;
@@ -40,10 +52,6 @@ Game::Game(const Options& o) {
     engine::Haptics::SetDevice(o.headless ? std::unique_ptr<engine::HapticsDevice>(std::make_unique<engine::RecordingHaptics>())
                                           : std::make_unique<engine::DesktopHaptics>());
 
-    // Headless runs play no sound but still record every one-shot.
-    engine::AudioSystem::Options audio;
-    audio.openDevice = !o.headless;
-    audio_ = std::make_unique<engine::AudioSystem>(audio);
     runtime_ = std::make_unique<engine::Runtime>();
     physics_ = std::make_unique<engine::PhysicsWorld>();
     input_ = std::make_unique<engine::InputSystem>();
@@ -57,18 +65,43 @@ Game::Game(const Options& o) {
     runtime_->AddSystem(tweens_.get());
     runtime_->AddSystem(particles_.get());
     runtime_->AddSystem(gui_.get());
-    engine::SceneLoader::Install(*runtime_, "scenes/" + o.edition + "/build.json");
+
+    const std::string buildList = "scenes/" + o.edition + "/build.json";
+    if (std::error_code ec; !std::filesystem::is_regular_file(engine::Assets::Resolve(buildList), ec))
+        throw engine::DataError(engine::Assets::DisplayName(buildList), "--edition",
+                                "the edition \"" + o.edition + "\" has no build list");
+    engine::SceneLoader::Install(*runtime_, buildList);
+    // The build list's scenes were read; the start-up scene's objects are made
+    // in the first frame, and a data error there ends the start-up (Frame).
+    runtime_->SetSceneFactory([this](engine::Runtime& rt, int index) { BuildScene(rt, index); });
+
+    // Opened once the scene data is known to be there, so that a data error
+    // reaches the player without the sound device's messages before it.
+    // Headless runs play no sound but still record every one-shot.
+    engine::AudioSystem::Options audio;
+    audio.openDevice = !o.headless;
+    audio_ = std::make_unique<engine::AudioSystem>(audio);
     runtime_->LoadScene(0);
 }
 
-Game::~Game() {
-    runtime_->SendApplicationQuit();
-    runtime_.reset();
-    gui_.reset();
-    tweens_.reset();
-    particles_.reset();
-    input_.reset();
-    physics_.reset();
-    audio_.reset();
-    GameController::SetLaunchOptions({});
+Game::~Game() { runtime_->SendApplicationQuit(); }
+
+void Game::BuildScene(engine::Runtime& rt, int index) {
+    const std::string& scene = rt.buildList().at(static_cast<size_t>(index));
+    if (startupSceneBuilt_) {
+        // Scenes loaded during play: the runtime logs what fails, and play goes on.
+        engine::SceneLoader::Build(rt, scene);
+        return;
+    }
+    startupSceneBuilt_ = true;
+    try {
+        engine::SceneLoader::Build(rt, scene);
+    } catch (const engine::DataError&) {
+        startupError_ = std::current_exception();
+    }
+}
+
+void Game::Frame(double dt) {
+    runtime_->Frame(dt);
+    if (startupError_) std::rethrow_exception(std::exchange(startupError_, nullptr));
 }

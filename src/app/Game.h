@@ -1,5 +1,7 @@
 #pragma once
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
@@ -17,7 +19,8 @@ class TweenSystem;
 // folder and store, the services, and the edition's scenes.
 class Game {
 public:
-    // Throws engine::DataError for data that cannot be loaded.
+    // Throws engine::DataError for data that cannot be loaded: the level file,
+    // a missing data folder, the edition's build list or one of its scenes.
     explicit Game(const Options& options);
     ~Game();
     Game(const Game&) = delete;
@@ -25,16 +28,36 @@ public:
 
     engine::Runtime& runtime() { return *runtime_; }
     engine::InputSystem& input() { return *input_; }
-    void Frame(double dt) { runtime_->Frame(dt); }
+    // One frame. The start-up scene's objects are made in the first frame:
+    // when its data cannot be used, that frame throws the engine::DataError.
+    void Frame(double dt);
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
+    // Clears the game controller's launch options when the game goes away,
+    // also when its construction stops half way.
+    struct LaunchOptionsScope {
+        LaunchOptionsScope() = default;
+        ~LaunchOptionsScope();
+        LaunchOptionsScope(const LaunchOptionsScope&) = delete;
+        LaunchOptionsScope& operator=(const LaunchOptionsScope&) = delete;
+    };
+
+    void BuildScene(engine::Runtime& rt, int buildIndex);
+
+    // Members go away in the reverse order of these lines, also when the
+    // constructor throws: the runtime first (its objects' destruction hooks
+    // and its teardown call into the systems, which are all still there),
+    // then the systems, the audio and the launch options last.
+    LaunchOptionsScope launchOptions_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::AudioSystem> audio_;
-    std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::ParticleSystemUpdater> particles_;
     std::unique_ptr<engine::TweenSystem> tweens_;
     std::unique_ptr<engine::GuiSystem> gui_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool startupSceneBuilt_ = false;
+    std::exception_ptr startupError_;
 };

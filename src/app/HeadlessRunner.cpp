@@ -15,28 +15,33 @@
 
 int RunHeadless(const Options& options) {
     RunRecord record;
+    // Until the start-up scene is in place: a start-up data error is then the
+    // one line on the console (held warnings aside).
+    record.HoldConsole();
     // Takes each scene's render settings (fog, ambient light) as the window's
     // renderer does, so that game code and screenshots see the same values.
     // Declared first: it outlives the game's runtime.
     engine::NullRenderer settingsReader;
+    // A screenshot needs GL: an offscreen context, drawn only for that frame.
+    std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<Game> game;
     std::optional<ScriptPlayer> player;
     try {
         if (!options.input.empty()) player.emplace(InputScript::Load(options.input, options.frameDt));
         game = std::make_unique<Game>(options);
     } catch (const engine::DataError& e) {
+        record.ReleaseConsole(engine::LogLevel::Warning);
         std::cerr << "headway: " << e.what() << "\n";
         return 2;
     }
     game->runtime().AddSystem(&settingsReader);
-    // A screenshot needs GL: an offscreen context, drawn only for that frame.
-    std::unique_ptr<engine::GlRenderer> renderer;
     if (!options.screenshot.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         renderer = std::make_unique<engine::GlRenderer>();
         try {
             renderer->Open("Headway", 540, 960);
         } catch (const std::exception& e) {
+            record.ReleaseConsole();
             std::cerr << "headway: no screenshot: " << e.what() << "\n";
             return 1;
         }
@@ -45,7 +50,15 @@ int RunHeadless(const Options& options) {
     const auto frames = static_cast<long long>(std::ceil(options.seconds / options.frameDt - 1e-9));
     for (long long i = 0; i < frames && !game->runtime().quitRequested(); ++i) {
         if (player) player->BeforeFrame(game->input(), options.frameDt, record.SceneTime());
-        game->Frame(options.frameDt);
+        try {
+            game->Frame(options.frameDt);
+        } catch (const engine::DataError& e) {
+            // The start-up scene's objects could not be made.
+            record.ReleaseConsole(engine::LogLevel::Warning);
+            std::cerr << "headway: " << e.what() << "\n";
+            return 2;
+        }
+        record.ReleaseConsole();
         if (renderer && !shot && game->runtime().activeSceneIndex() == 1) {
             const double sceneTime = record.SceneTime().value_or(0.0);
             if (sceneTime + 1e-9 >= options.screenshotAt) {
@@ -59,6 +72,7 @@ int RunHeadless(const Options& options) {
         }
         record.AfterFrame(game->runtime());
     }
+    record.ReleaseConsole();
     if (renderer && !shot) engine::Log::Warning("the run ended before the screenshot time");
 
     const auto summary = record.Summary();

@@ -36,15 +36,38 @@ RunRecord::RunRecord() {
         }
     });
     logSink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& message) {
+        // A held line written out later was taken when it was first logged.
+        if (replaying_) return;
+        if (holding_) held_.emplace_back(level, message);
         if (level == engine::LogLevel::Info) return;
         log_.push_back({{"level", engine::ToString(level)}, {"message", message}, {"time", engine::Time::time()}});
     });
 }
 
 RunRecord::~RunRecord() {
+    if (holding_) engine::Log::SetConsoleEnabled(consoleWasEnabled_);
     Velmo::Tech::EventManager::SetTriggerObserver(nullptr);
     logSink_.Reset();
     engine::Recorder::SetEnabled(false);
+}
+
+void RunRecord::HoldConsole() {
+    if (holding_) return;
+    holding_ = true;
+    consoleWasEnabled_ = engine::Log::consoleEnabled();
+    engine::Log::SetConsoleEnabled(false);
+}
+
+void RunRecord::ReleaseConsole(engine::LogLevel least) {
+    if (!holding_) return;
+    holding_ = false;
+    engine::Log::SetConsoleEnabled(consoleWasEnabled_);
+    auto lines = std::exchange(held_, {});
+    if (!consoleWasEnabled_) return;
+    replaying_ = true;
+    for (const auto& [level, message] : lines)
+        if (level >= least) engine::Log::Write(level, message);
+    replaying_ = false;
 }
 
 void RunRecord::AfterFrame(const engine::Runtime& rt) {

@@ -1,7 +1,11 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
@@ -26,11 +30,24 @@ public:
     // Seconds since the game scene's first frame.
     std::optional<double> SceneTime() const;
 
+    // Start-up: the log's lines are kept off the console (this record still
+    // takes them) until ReleaseConsole, so that a start-up error can be the
+    // only line the player sees.
+    void HoldConsole();
+    // Ends the hold: the held lines of at least `least` go to the console now,
+    // in their order; the others are dropped. Also done, dropping every held
+    // line, when the record goes away during a hold.
+    void ReleaseConsole(engine::LogLevel least = engine::LogLevel::Info);
+
 private:
     nlohmann::json events_ = nlohmann::json::array();
     nlohmann::json log_ = nlohmann::json::array();
     std::optional<bool> result_;
     double resultTime_ = 0.0;
     engine::Subscription logSink_;
+    bool holding_ = false;
+    bool consoleWasEnabled_ = true;
+    bool replaying_ = false;
+    std::vector<std::pair<engine::LogLevel, std::string>> held_;
     std::optional<double> sceneStart_;
 };

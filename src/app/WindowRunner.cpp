@@ -38,19 +38,25 @@ int RunWindow(const Options& options) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     RunRecord record;
+    // Until the start-up scene is in place: a start-up data error is then the
+    // one line on the console (held warnings aside).
+    record.HoldConsole();
+    // Declared before the game: it outlives the runtime it draws for.
+    engine::GlRenderer renderer;
     std::unique_ptr<Game> game;
     std::optional<ScriptPlayer> player;
     try {
         if (!options.input.empty()) player.emplace(InputScript::Load(options.input, 1.0 / 60.0));
         game = std::make_unique<Game>(options);
     } catch (const engine::DataError& e) {
+        record.ReleaseConsole(engine::LogLevel::Warning);
         std::cerr << "headway: " << e.what() << "\n";
         return 2;
     }
-    engine::GlRenderer renderer;
     try {
         renderer.Open("Headway", 540, 960);
     } catch (const std::exception& e) {
+        record.ReleaseConsole();
         std::cerr << "headway: " << e.what() << "\n";
         return 1;
     }
@@ -67,7 +73,15 @@ int RunWindow(const Options& options) {
         const double dt = std::min(now - last, 0.1);
         last = now;
         if (player) player->BeforeFrame(game->input(), dt, record.SceneTime());
-        game->Frame(dt);
+        try {
+            game->Frame(dt);
+        } catch (const engine::DataError& e) {
+            // The start-up scene's objects could not be made.
+            record.ReleaseConsole(engine::LogLevel::Warning);
+            std::cerr << "headway: " << e.what() << "\n";
+            return 2;
+        }
+        record.ReleaseConsole();
         record.AfterFrame(game->runtime());
         if (!shot && record.SceneTime() && *record.SceneTime() + 1e-9 >= options.screenshotAt) {
             shot = true;
@@ -75,6 +89,7 @@ int RunWindow(const Options& options) {
                 engine::Log::Error("cannot write the screenshot to " + options.screenshot.string());
         }
     }
+    record.ReleaseConsole();
     const auto summary = record.Summary();
     game->runtime().RemoveSystem(&renderer);
     game.reset();
