@@ -21,8 +21,12 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-inline GameRun RunGame(const std::vector<std::string>& args, const std::string& errFile) {
-    std::string cmd = ShellQuote(HEADWAY_BINARY);
+// `launcher`: words run before the binary, such as {"env", "NAME=value", "timeout", "60"}.
+inline GameRun RunGame(const std::vector<std::string>& args, const std::string& errFile,
+                       const std::vector<std::string>& launcher = {}) {
+    std::string cmd;
+    for (const auto& w : launcher) cmd += ShellQuote(w) + ' ';
+    cmd += ShellQuote(HEADWAY_BINARY);
     for (const auto& a : args) {
         cmd += ' ';
         cmd += ShellQuote(a);
