@@ -98,8 +98,9 @@ TEST_P(StartupErrorTest, ExitsWithTwoAndOneLineNamingTheFileAndTheField) {
     launcher.insert(launcher.end(), {"timeout", "60"});
     const GameRun run = RunGame(args, (dir / "stderr.txt").string(), launcher);
 
-    if (runner == Runner::Window && c.firstFrame && run.exitCode == 1 &&
-        run.err.find("assets/scenes") == std::string::npos)
+    // Where no window can be opened the runner says so in one line of its own, with exit code 1.
+    if (runner == Runner::Window && c.firstFrame && run.exitCode == 1 && run.err.rfind("headway: ", 0) == 0 &&
+        std::count(run.err.begin(), run.err.end(), '\n') == 1 && run.err.find("assets/scenes") == std::string::npos)
         GTEST_SKIP() << "no window here: " << run.err;
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
