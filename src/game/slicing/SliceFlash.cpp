@@ -48,11 +48,17 @@ void SliceFlash::HandleFlash(SliceBoard::SliceInfo& sliceInfo) {
     }
     m_IsEnabled = true;
 
-    // The flight keeps its own copy of the line and of what it has raised.
+    // The flight keeps its own copy of the line and of what it has raised, and
+    // flies from its own line's start even while an earlier flight is still
+    // moving the flash.
     auto flight = std::make_shared<SliceBoard::SliceInfo>(sliceInfo);
     std::shared_ptr<Handled> handled = m_HandledSliceables;
     engine::Ref<SliceFlash> self(this);
-    engine::Tween::Move(engine::ObjectRef(&gameObject()), sliceInfo.LineEndPosition, FLIGHT_TIME)
+    engine::Tween::To(sliceInfo.LineStartPosition, sliceInfo.LineEndPosition, FLIGHT_TIME,
+                      [self](const glm::vec3& at) {
+                          if (SliceFlash* f = self.get()) f->transform().SetPosition(at);
+                      })
+        .SetTarget(engine::ObjectRef(&gameObject()))
         .OnUpdate([self, flight, handled] {
             if (SliceFlash* f = self.get()) f->OnFlightStep(*flight, *handled);
         })
