@@ -246,3 +246,24 @@ TEST(HingeRopeHookLevel, TheFirstCutReleasesTheHead) {
     w.Run(1.0);
     EXPECT_LT(head->transform().position().y, hanging - 2.0f) << "the cut rope lets the head fall";
 }
+
+// A rope sent to a marker its prop lacks stops the level build there.
+TEST(HingeRopeHookLevel, AMissingMarkerStopsTheBuildBeforeTheRope) {
+    GameWorld w;
+    auto level = SimpleLevel();  // its platform is prop 0, without markers
+    LevelConfig::PropConfigV2 rope = Prop(GameConstant::PropName::RopeHingePoint, {0.0f, 8.0f, 0.0f});
+    rope.ShouldAttachToGoalTarget = false;
+    rope.PropIndexToSearchForTarget = 0;
+    rope.ChildMarkerIndex = 3;
+    level->propConfigV2s.push_back(rope);
+    level->propConfigV2s.push_back(Prop(GameConstant::PropName::Rock, {4.0f, 8.0f, 0.0f}));
+    LoadOneLevelScene(w, level);
+    w.rt->Frame(0.02);
+
+    EXPECT_EQ(w.rt->Find("NodeParent"), nullptr);
+    EXPECT_EQ(w.rt->Find("Rock"), nullptr) << "nothing after the rope is placed";
+    ASSERT_NE(w.rt->FindFirst<HingeRopeHook>(), nullptr) << "what was placed stays";
+    const auto errors = w.Messages(engine::LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("ChildMarkerIndex 3"), std::string::npos) << errors.back();
+}
