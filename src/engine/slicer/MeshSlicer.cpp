@@ -1,5 +1,6 @@
 #include "engine/slicer/MeshSlicer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -209,18 +210,22 @@ private:
     // worked out in mirrored 2D coordinates, so that both caps wind
     // counter-clockwise in the coordinates the triangulator sees.
     void Cap(Piece& piece, bool mirrored, float capUvScale) {
-        std::map<std::pair<uint32_t, uint32_t>, int> halfEdges;
+        std::unordered_map<uint64_t, int> halfEdges;
+        auto directed = [](uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; };
         const std::vector<uint32_t>& idx = piece.mesh.indices;
+        halfEdges.reserve(idx.size());
         for (size_t t = 0; t < idx.size(); t += 3)
-            for (int k = 0; k < 3; ++k)
-                ++halfEdges[{piece.topo[idx[t + static_cast<size_t>(k)]], piece.topo[idx[t + (static_cast<size_t>(k) + 1) % 3]]}];
+            for (size_t k = 0; k < 3; ++k) ++halfEdges[directed(piece.topo[idx[t + k]], piece.topo[idx[t + (k + 1) % 3]])];
         std::vector<std::pair<uint32_t, uint32_t>> edges;  // cap edges, opposite to the open ones
-        for (const auto& [e, count] : halfEdges) {
-            if (!onPlane_[e.first] || !onPlane_[e.second]) continue;
-            const auto back = halfEdges.find({e.second, e.first});
+        for (const auto& [key, count] : halfEdges) {
+            const auto a = static_cast<uint32_t>(key >> 32), b = static_cast<uint32_t>(key & 0xffffffffu);
+            if (!onPlane_[a] || !onPlane_[b]) continue;
+            const auto back = halfEdges.find(directed(b, a));
             const int open = count - (back == halfEdges.end() ? 0 : back->second);
-            for (int i = 0; i < open; ++i) edges.emplace_back(e.second, e.first);
+            for (int i = 0; i < open; ++i) edges.emplace_back(b, a);
         }
+        // In a fixed order, whatever the hash table's.
+        std::sort(edges.begin(), edges.end());
         if (edges.empty()) return;
 
         glm::vec3 u, v;

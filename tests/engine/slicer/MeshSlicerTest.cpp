@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <glm/gtc/constants.hpp>
 #include <random>
 #include <string>
@@ -26,6 +27,8 @@ struct NamedMesh {
     std::string name;
     std::function<Mesh()> make;
 };
+
+void PrintTo(const NamedMesh& m, std::ostream* os) { *os << m.name; }
 
 // An L: a 3 by 1 foot and a 1 by 3 upright, 1 deep.
 Mesh LShape() { return MeshFactory::ExtrudePolygon({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 1.0f); }
@@ -202,6 +205,8 @@ struct PlaneCase {
     double negativeFacing;  // area of each piece facing out of it along the plane: its cap,
     double positiveFacing;  // and faces of the mesh that lie in the plane
 };
+
+void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.name; }
 
 class MeshSlicerPlanes : public ::testing::TestWithParam<PlaneCase> {};
 

@@ -2,11 +2,13 @@
 // Measures and test solids for the slicer tests: open edges after welding
 // corners at the same place, signed volume, and hand-built solids the mesh
 // factory does not make (a square frame with a hole).
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <glm/glm.hpp>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -17,17 +19,22 @@ namespace slicer_test {
 // matched by exactly one triangle walking them the other way: zero for a
 // closed mesh wound consistently.
 inline int BadEdges(const engine::Mesh& m) {
-    std::map<std::array<float, 3>, int> ids;
-    auto id = [&](const glm::vec3& p) {
-        const std::array<float, 3> key{p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
-        return ids.try_emplace(key, static_cast<int>(ids.size())).first->second;
-    };
-    std::map<std::pair<int, int>, int> edges;
+    // Corners by their exact position (minus zero is zero), in sorted order.
+    std::vector<std::array<float, 3>> keys;
+    for (const glm::vec3& p : m.positions) keys.push_back({p.x + 0.0f, p.y + 0.0f, p.z + 0.0f});
+    std::vector<std::array<float, 3>> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<int64_t> id(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        id[i] = std::lower_bound(sorted.begin(), sorted.end(), keys[i]) - sorted.begin();
+    std::unordered_map<int64_t, int> edges;
+    auto key = [](int64_t a, int64_t b) { return (a << 32) | b; };
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
-        for (size_t k = 0; k < 3; ++k) ++edges[{id(m.positions[m.indices[t + k]]), id(m.positions[m.indices[t + (k + 1) % 3]])}];
+        for (size_t k = 0; k < 3; ++k) ++edges[key(id[m.indices[t + k]], id[m.indices[t + (k + 1) % 3]])];
     int bad = 0;
     for (const auto& [e, n] : edges) {
-        const auto back = edges.find({e.second, e.first});
+        const auto back = edges.find(key(e & 0xffffffff, e >> 32));
         if (n != 1 || back == edges.end() || back->second != 1) ++bad;
     }
     return bad;
