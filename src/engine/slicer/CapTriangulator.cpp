@@ -56,10 +56,11 @@ bool PointInLoop(const Geometry& g, const P& q, const std::vector<uint32_t>& loo
     return inside;
 }
 
-bool ProperlyCross(const Geometry& g, const P& a, const P& b, const P& c, const P& d) {
+// Segments a-b and c-d cross each other, each passing more than e from the
+// other's ends.
+bool ProperlyCross(const P& a, const P& b, const P& c, const P& d, double e) {
     const double d1 = LeftOf(a, b, c), d2 = LeftOf(a, b, d);
     const double d3 = LeftOf(c, d, a), d4 = LeftOf(c, d, b);
-    const double e = g.onLine;
     return ((d1 > e && d2 < -e) || (d1 < -e && d2 > e)) && ((d3 > e && d4 < -e) || (d3 < -e && d4 > e));
 }
 
@@ -69,7 +70,7 @@ bool CrossesLoop(const Geometry& g, const P& a, const P& b, const std::vector<ui
         const P& c = g.pts[loop[i]];
         const P& d = g.pts[loop[(i + 1) % loop.size()]];
         if (c == a || c == b || d == a || d == b) continue;
-        if (ProperlyCross(g, a, b, c, d)) return true;
+        if (ProperlyCross(a, b, c, d, g.onLine)) return true;
     }
     return false;
 }
@@ -142,9 +143,13 @@ void ClipEars(const Geometry& g, const std::vector<uint32_t>& poly, std::vector<
     size_t start = 0;
     // Whether the corner at i is an ear: it turns left by more than
     // `tolerance` and no other corner comes within `tolerance` of it. Its
-    // quality is largest for the best-shaped triangles (-1 for no ear).
+    // quality is largest for the best-shaped triangles (at most 1 / sqrt(3);
+    // -1 for no ear).
     auto earQuality = [&](size_t i, double tolerance) {
         const uint32_t ia = poly[prev[i]], ib = poly[i], ic = poly[next[i]];
+        // The tip of a spike, out to b and back to the same corner, goes
+        // first: it covers nothing and leaves no triangle.
+        if (ia == ic) return 2.0;
         const P &a = g.pts[ia], &b = g.pts[ib], &c = g.pts[ic];
         // A flat corner is no ear: it would leave a triangle without area.
         if (LeftOf(a, c, b) >= -tolerance) return -1.0;
@@ -156,6 +161,13 @@ void ClipEars(const Geometry& g, const std::vector<uint32_t>& poly, std::vector<
             if (q.x < lo.x || q.y < lo.y || q.x > hi.x || q.y > hi.y) continue;
             if (q == a || q == b || q == c) continue;
             if (InTriangle(q, a, b, c, tolerance)) return -1.0;
+        }
+        // Where the outline touches itself (a pinch, a bridge to a hole), a
+        // corner repeats; the new edge a-c must still stay inside.
+        for (size_t j = next[i]; next[j] != prev[i]; j = next[j]) {
+            const P &p = g.pts[poly[j]], &q = g.pts[poly[next[j]]];
+            if (p == a || p == c || q == a || q == c) continue;
+            if (ProperlyCross(a, c, p, q, tolerance)) return -1.0;
         }
         return Cross(b - a, c - b) / (Length2(b - a) + Length2(c - b) + Length2(a - c));
     };
@@ -205,10 +217,12 @@ void ClipEars(const Geometry& g, const std::vector<uint32_t>& poly, std::vector<
         prev[next[cut]] = prev[cut];
         start = next[cut];
         --remaining;
-        const double tolerance = exact ? 0.0 : g.onLine;
-        quality[prev[cut]] = earQuality(prev[cut], tolerance);
-        quality[next[cut]] = earQuality(next[cut], tolerance);
-        if (exact) rateAll(g.onLine);
+        if (exact) {
+            rateAll(g.onLine);
+        } else {
+            quality[prev[cut]] = earQuality(prev[cut], g.onLine);
+            quality[next[cut]] = earQuality(next[cut], g.onLine);
+        }
     }
     Emit(out, poly[prev[start]], poly[start], poly[next[start]]);
 }
