@@ -191,10 +191,10 @@ std::optional<SliceLine> ShapeSlicer::LineOfPlane(const glm::vec3& point, const 
 
 ShapePiece ShapeSlicer::Piece(const std::vector<glm::vec2>& outline) {
     ShapePiece piece;
-    piece.outline = outline;
-    Measure(outline, piece.area, piece.centroid);
+    piece.outline = ConvexOutline(outline);
+    Measure(piece.outline, piece.area, piece.centroid);
     if (!(piece.area >= kMinArea)) return piece;
-    const std::vector<glm::vec2> clean = Clean(outline);
+    const std::vector<glm::vec2> clean = Clean(piece.outline);
     if (clean.empty()) return piece;
     std::vector<std::vector<glm::vec2>> split;
     SplitConvex(clean, split);

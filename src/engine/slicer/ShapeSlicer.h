@@ -74,7 +74,8 @@ public:
     // the line, a zero normal, or an outline with no area.
     static std::optional<ShapePieces> Slice(const std::vector<glm::vec2>& outline, const SliceLine& line);
 
-    // A piece for an uncut convex outline: area, centroid and parts.
+    // A piece for an uncut outline (its convex hull): area, centroid and
+    // parts, as for a side of a cut.
     static ShapePiece Piece(const std::vector<glm::vec2>& outline);
 };
 

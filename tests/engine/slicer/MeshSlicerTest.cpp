@@ -64,11 +64,11 @@ float SnapOf(const Mesh& m) {
 bool Finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // Everything a piece must be: well formed, closed, with volume, on its side
-// of the plane, capped by a face looking out of it.
-// `shapely`: no triangle is degenerate (a corner nearer to the line through
-// the other two than a millionth of the longest side). Pieces cut again and
-// again can hold wedges thinner than float positions resolve; for them only
-// triangles on a repeated corner count as degenerate.
+// of the plane, capped by a face looking out of it, and when `shapely`
+// without degenerate triangles (a corner nearer to the line through the other
+// two than a millionth of the longest side). Pieces cut again and again can
+// hold wedges thinner than float positions resolve; for them only triangles
+// on a repeated corner count as degenerate.
 void ExpectSoundPiece(const Mesh& m, const glm::vec3& point, const glm::vec3& normal, float side, float snap,
                       const std::string& what, bool shapely = true) {
     SCOPED_TRACE(what);
