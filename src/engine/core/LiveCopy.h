@@ -21,7 +21,12 @@ public:
     // does (Awake, OnEnable), then takes the live state. A component of a
     // type that is not registered cannot be copied: it is left out, with a
     // warning in the log.
+    // A field that does not read back what it wrote is a bug of its type:
+    // the DataError naming the field goes to the caller, and nothing of the
+    // copy stays in the scene.
     static GameObject* Clone(GameObject& source, Transform* parent);
+    // Next to the original: under the same parent.
+    static GameObject* Clone(GameObject& source) { return Clone(source, source.transform().parent()); }
 
 private:
     struct State;

@@ -173,7 +173,10 @@ void Read(const Json& j, Ref<T>& out, LoadContext& c) {
     size_t nth = 0;
     if (SaveContext::IsObjectKey(path)) {
         if (auto hash = path.find('#'); hash != std::string::npos) {
-            nth = static_cast<size_t>(std::stoul(path.substr(hash + 1)));
+            const std::string rank = path.substr(hash + 1);
+            if (rank.empty() || rank.size() > 4 || rank.find_first_not_of("0123456789") != std::string::npos)
+                c.Fail("expected the rank of a component after '#'");
+            nth = static_cast<size_t>(std::stoi(rank));
             path.resize(hash);
         }
     }

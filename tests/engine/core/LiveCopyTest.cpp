@@ -12,6 +12,9 @@
 
 #include "GameWorld.h"
 #include "HookRecorder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
@@ -401,6 +404,62 @@ TEST(LiveCopy, UnderAnotherParentKeepsTheLocalPoseAndAnInactiveObjectStaysAsleep
 
 // The shipped templates, but for the characters: a soft body builds its ring
 // of sub-bodies in code, and the copy of one would build a second ring.
+// Not registered: a copy cannot make one.
+class Unlisted : public engine::Component {};
+
+TEST(LiveCopy, AssetsComeAcrossByNameOrAsTheSameValue) {
+    GameWorld w;
+    GameObject* speaker = w.rt->CreateObject("Speaker");
+    auto* named = speaker->AddComponent<engine::AudioSource>();
+    named->clip = engine::AudioClips::Get("Pop");
+    ASSERT_NE(named->clip, nullptr);
+    auto* made = speaker->AddComponent<engine::AudioSource>();
+    made->clip = std::make_shared<engine::AudioClip>("Beep", std::vector<int16_t>(64, 100));
+    speaker->AddComponent<Unlisted>();
+
+    const engine::ComponentType* type = engine::ComponentRegistry::Get().Find("AudioSource");
+    engine::SaveContext save;
+    EXPECT_EQ(type->Write(*named, save).at("clip"), Json("Pop"));
+    EXPECT_EQ(type->Write(*made, save).at("clip"), Json("@asset:0"));  // not one of the game's clips
+    ASSERT_EQ(save.keptAssets().size(), 1u);
+
+    GameObject* copy = engine::LiveCopy::Clone(*speaker);
+    auto sources = copy->GetComponents<engine::AudioSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0]->clip, named->clip);
+    EXPECT_EQ(sources[1]->clip, made->clip);  // the very same clip
+    EXPECT_EQ(copy->GetComponent<Unlisted>(), nullptr);
+    const auto warnings = w.Messages(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Unlisted"), std::string::npos) << warnings[0];
+}
+
+TEST(LiveCopy, AJointWhoseConnectedBodyIsGoneStillJoinsNothing) {
+    GameWorld w;
+    GameObject* gone = w.rt->CreateObject("Gone");
+    auto* goneBody = gone->AddComponent<engine::Rigidbody>();
+    w.physics->IgnoreLayerCollision(9, 9);  // the copy falls through the original
+    GameObject* block = w.rt->CreateObject("Block");
+    block->SetLayer(9);
+    block->AddComponent<engine::Rigidbody>();
+    block->AddComponent<engine::BoxCollider>();
+    auto* hinge = block->AddComponent<engine::HingeJoint>();
+    hinge->SetConnectedBody(goneBody);
+    w.rt->Frame(0.02);
+    ASSERT_TRUE(hinge->isJoined());
+    w.rt->DestroyImmediate(gone);
+    w.rt->Frame(0.02);
+    ASSERT_FALSE(hinge->isJoined());
+
+    GameObject* copy = engine::LiveCopy::Clone(*block);
+    auto* chinge = copy->GetComponent<engine::HingeJoint>();
+    w.Run(0.2);
+    EXPECT_FALSE(chinge->isJoined());  // not pinned to the world
+    EXPECT_FALSE(hinge->isJoined());
+    EXPECT_LT(copy->transform().position().y, -0.1f);  // falling with the original
+    EXPECT_NEAR(copy->transform().position().y, block->transform().position().y, 1e-3f);
+}
+
 std::vector<std::string> ShippedTemplates() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(engine::Assets::Root() / "templates")) {
