@@ -32,8 +32,11 @@
 #include "presentation/PaletteManager.h"
 #include "presentation/PresentationComponents.h"
 #include "props/PropComponents.h"
+#include "ropes/HingeRopeHook.h"
 #include "ropes/NodeSpawner.h"
 #include "ropes/RopeAttachTarget.h"
+#include "slicing/SliceBoard.h"
+#include "slicing/SliceFlash.h"
 #include "ui/HelpComponents.h"
 #include "ui/UiComponents.h"
 
@@ -57,6 +60,10 @@ void RegisterFolderComponents() {
     // ropes
     r.Register<RopeAttachTarget>();
     r.Register<NodeSpawner>();
+    r.Register<HingeRopeHook>();
+    // slicing
+    r.Register<SliceFlash>();
+    r.Register<SliceBoard>();
     // drawing
     r.Register<InkBar>();
     r.Register<DrawingBoard>();

@@ -7,15 +7,13 @@
 #include "characters/HeadlessBody.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "framework/ContentError.h"
 #include "ropes/RopeHook.h"
 
 namespace {
 using PropName = GameConstant::PropName;
 
-// A level that does not match its templates: building stops here.
-struct ContentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using Velmo::Tech::ContentError;
 
 struct Pair {
     engine::GameObject* head = nullptr;
