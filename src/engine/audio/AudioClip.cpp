@@ -24,8 +24,18 @@ void Read(const Json& j, std::shared_ptr<const AudioClip>& out, LoadContext& c) 
         return;
     }
     if (!j.is_string()) c.Fail("expected the name of a sound clip");
+    if (auto kept = c.KeptAsset(j.get_ref<const std::string&>())) {
+        out = std::static_pointer_cast<const AudioClip>(kept);
+        return;
+    }
     out = AudioClips::Get(j.get<std::string>());
     if (!out) c.Fail("unknown sound clip \"" + j.get<std::string>() + "\"");
+}
+
+Json Write(const std::shared_ptr<const AudioClip>& v, SaveContext& c) {
+    if (!v) return Json(nullptr);
+    if (AudioClips::Get(v->name()) == v) return Json(v->name());
+    return Json(c.KeepAsset(v));
 }
 
 }  // namespace engine

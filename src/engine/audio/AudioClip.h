@@ -35,5 +35,8 @@ private:
 // A clip field in data names one of the game's clips ("clip": "Pop"); an
 // unknown name is a data error.
 void Read(const Json& j, std::shared_ptr<const AudioClip>& out, LoadContext& c);
+// The clip's name when it is the game's clip of that name; a clip made
+// elsewhere is kept by the context.
+Json Write(const std::shared_ptr<const AudioClip>& v, SaveContext& c);
 
 }  // namespace engine

@@ -87,6 +87,12 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view name) {
     return t;
 }
 
+std::string Assets::TemplateName(const Template* asset) {
+    for (const auto& [name, t] : TemplateCache())
+        if (t.get() == asset) return name;
+    return {};
+}
+
 void Assets::ClearCache() {
     JsonCache().clear();
     TemplateCache().clear();

@@ -46,12 +46,28 @@ public:
     // An object template, by name: "templates/<name>.json".
     static std::shared_ptr<const Template> LoadTemplate(std::string_view name);
 
+    // The name an asset was loaded by (Load, LoadTemplate), or "" for a value
+    // that did not come from the data folder.
+    template <class T>
+    static std::string NameOf(const T* asset) {
+        if (!asset) return {};
+        if constexpr (std::is_same_v<T, Template>) {
+            return TemplateName(asset);
+        } else {
+            for (const auto& [key, value] : Cache())
+                if (key.first == std::type_index(typeid(T)) && value.get() == static_cast<const void*>(asset))
+                    return key.second;
+            return {};
+        }
+    }
+
     static void ClearCache();
     // The name as shown in messages ("assets/levels/draw/level01.json").
     static std::string DisplayName(std::string_view name);
 
 private:
     static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& Cache();
+    static std::string TemplateName(const Template* asset);
 };
 
 template <class T>
@@ -62,6 +78,10 @@ void Read(const Json& j, std::shared_ptr<const T>& out, LoadContext& c) {
     }
     if (!j.is_string()) c.Fail("expected an asset name");
     const std::string name = j.get<std::string>();
+    if (auto kept = c.KeptAsset(name)) {
+        out = std::static_pointer_cast<const T>(kept);
+        return;
+    }
     try {
         if constexpr (std::is_same_v<T, Template>)
             out = Assets::LoadTemplate(name);
@@ -71,6 +91,14 @@ void Read(const Json& j, std::shared_ptr<const T>& out, LoadContext& c) {
         // Keep the inner file's message, and say who asked for it.
         c.Fail(std::string(e.what()));
     }
+}
+
+template <class T>
+Json Write(const std::shared_ptr<const T>& v, SaveContext& c) {
+    if (!v) return Json(nullptr);
+    std::string name = Assets::NameOf(v.get());
+    if (name.empty()) name = c.KeepAsset(v);
+    return Json(std::move(name));
 }
 
 }  // namespace engine

@@ -69,6 +69,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend struct NodeSpec;
+    friend class LiveCopy;
     GameObject* owner_ = nullptr;
     HandleId handle_;
     bool enabled_ = true;

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 // Assets.h: component fields that name assets are read by its template.
 #include "engine/core/Assets.h"
@@ -36,6 +37,18 @@ public:
                     s(static_cast<T&>(c), j, ctx);
                 };
             }
+            for (auto& [field, getter] : FieldSet<T>::Of().getters()) {
+                auto g = getter;
+                t.getters[field] = [g](const Component& c, SaveContext& ctx) -> Json {
+                    return g(static_cast<const T&>(c), ctx);
+                };
+            }
+        }
+        // A type may carry live state beyond its fields: `void CopyLiveState(const T&)`.
+        if constexpr (requires(T& to, const T& from) { to.CopyLiveState(from); }) {
+            t.copyLiveState = [](const Component& from, Component& to) {
+                static_cast<T&>(to).CopyLiveState(static_cast<const T&>(from));
+            };
         }
         names_[std::type_index(typeid(T))] = name;
         types_[name] = std::move(t);
@@ -46,6 +59,10 @@ public:
         return it == types_.end() ? nullptr : &it->second;
     }
     std::string NameOf(const Component& c) const;
+    // The registered type of a component (its exact class), or null.
+    const ComponentType* TypeOf(const Component& c) const;
+    // Every registered type, by name.
+    std::vector<const ComponentType*> Types() const;
 
 private:
     std::unordered_map<std::string, ComponentType> types_;

@@ -105,6 +105,7 @@ private:
     friend class Runtime;
     friend class Transform;
     friend struct NodeSpec;
+    friend class LiveCopy;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;

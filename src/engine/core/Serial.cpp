@@ -95,3 +95,73 @@ void Read(const Json& j, ObjectRef& out, LoadContext& c) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kAssetPrefix = "@asset:";
+
+bool ParseNumber(std::string_view text, uint32_t& out) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t v = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(ch - '0');
+    }
+    if (v > UINT32_MAX) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<const void> LoadContext::KeptAsset(std::string_view text) const {
+    if (!kept_ || text.substr(0, kAssetPrefix.size()) != kAssetPrefix) return nullptr;
+    uint32_t slot = 0;
+    if (!ParseNumber(text.substr(kAssetPrefix.size()), slot) || slot >= kept_->size()) return nullptr;
+    return (*kept_)[slot];
+}
+
+std::string SaveContext::ObjectKey(const GameObject& object) {
+    const HandleId id = object.handle();
+    std::string key = "@";
+    key += std::to_string(id.index);
+    key += ':';
+    key += std::to_string(id.generation);
+    return key;
+}
+
+GameObject* SaveContext::ObjectFromKey(std::string_view key) {
+    if (!IsObjectKey(key)) return nullptr;
+    key.remove_prefix(1);
+    const size_t colon = key.find(':');
+    if (colon == std::string_view::npos) return nullptr;
+    HandleId id;
+    if (!ParseNumber(key.substr(0, colon), id.index) || !ParseNumber(key.substr(colon + 1), id.generation))
+        return nullptr;
+    return static_cast<GameObject*>(HandleTable::Objects().Get(id));
+}
+
+std::string SaveContext::KeepAsset(std::shared_ptr<const void> asset) {
+    std::string text(kAssetPrefix);
+    text += std::to_string(kept_.size());
+    kept_.push_back(std::move(asset));
+    return text;
+}
+
+Json Write(bool v, SaveContext&) { return Json(v); }
+Json Write(int v, SaveContext&) { return Json(v); }
+Json Write(float v, SaveContext&) { return Json(v); }
+Json Write(double v, SaveContext&) { return Json(v); }
+Json Write(const std::string& v, SaveContext&) { return Json(v); }
+Json Write(const glm::vec2& v, SaveContext&) { return Json::array({v.x, v.y}); }
+Json Write(const glm::vec3& v, SaveContext&) { return Json::array({v.x, v.y, v.z}); }
+Json Write(const glm::vec4& v, SaveContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+
+Json Write(const glm::quat& v, SaveContext& c) { return Write(QuatToEuler(v), c); }
+
+Json Write(const ObjectRef& v, SaveContext&) {
+    GameObject* o = v.get();
+    return o ? Json(SaveContext::ObjectKey(*o)) : Json(nullptr);
+}
+
+}  // namespace engine

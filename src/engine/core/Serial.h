@@ -51,11 +51,38 @@ public:
     void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void RunDeferred();
 
+    // Assets a SaveContext kept by slot (values made in code, with no name in
+    // data), so that "@asset:N" reads back the very same value.
+    void SetKeptAssets(const std::vector<std::shared_ptr<const void>>* kept) { kept_ = kept; }
+    // The kept asset a text names, or null when it names none.
+    std::shared_ptr<const void> KeptAsset(std::string_view text) const;
+
 private:
     std::string file_;
     std::vector<std::string> path_;
     Resolver resolver_;
     std::vector<std::function<void()>> deferred_;
+    const std::vector<std::shared_ptr<const void>>* kept_ = nullptr;
+};
+
+// Where values being written go: the counterpart of LoadContext for the
+// writers below. A reference to a scene object is written as the object's
+// handle ("@12:3"), which a LoadContext resolver turns back into an object
+// (ObjectFromKey), so a live copy can point each reference at the copy's own
+// object or keep the original one. An asset that has no name in data is kept
+// here by slot ("@asset:N").
+class SaveContext {
+public:
+    static std::string ObjectKey(const GameObject& object);
+    // The live object an ObjectKey names, or null (not a key, or gone).
+    static GameObject* ObjectFromKey(std::string_view key);
+    static bool IsObjectKey(std::string_view text) { return !text.empty() && text.front() == '@'; }
+
+    std::string KeepAsset(std::shared_ptr<const void> asset);
+    const std::vector<std::shared_ptr<const void>>& keptAssets() const { return kept_; }
+
+private:
+    std::vector<std::shared_ptr<const void>> kept_;
 };
 
 // "[i]", a list index in a field path. Built piece by piece: GCC 12 at -O2
@@ -67,11 +94,13 @@ inline std::string IndexPart(size_t i) {
     return s;
 }
 
-// The field table of a struct or component S, built from S::Reflect.
+// The field table of a struct or component S, built from S::Reflect: a
+// setter and a getter for each field, the getter writing what the setter reads.
 template <class S>
 class FieldSet {
 public:
     using Setter = std::function<void(S&, const Json&, LoadContext&)>;
+    using Getter = std::function<Json(const S&, SaveContext&)>;
 
     template <class M, class C>
         requires std::is_base_of_v<C, S>
@@ -82,6 +111,11 @@ public:
         return it == setters_.end() ? nullptr : &it->second;
     }
     const std::map<std::string, Setter>& all() const { return setters_; }
+    const Getter* FindGetter(std::string_view name) const {
+        auto it = getters_.find(std::string(name));
+        return it == getters_.end() ? nullptr : &it->second;
+    }
+    const std::map<std::string, Getter>& getters() const { return getters_; }
 
     static const FieldSet& Of() {
         static const FieldSet table = [] {
@@ -94,6 +128,7 @@ public:
 
 private:
     std::map<std::string, Setter> setters_;
+    std::map<std::string, Getter> getters_;
 };
 
 template <class S>
@@ -134,14 +169,25 @@ void Read(const Json& j, Ref<T>& out, LoadContext& c) {
     if (!j.is_string()) c.Fail("expected the path of a scene object");
     if (!c.hasResolver()) c.Fail("object references are not allowed here");
     std::string path = j.get<std::string>();
+    // An object key may pick the n-th component of the type ("@12:3#1").
+    size_t nth = 0;
+    if (SaveContext::IsObjectKey(path)) {
+        if (auto hash = path.find('#'); hash != std::string::npos) {
+            const std::string rank = path.substr(hash + 1);
+            if (rank.empty() || rank.size() > 4 || rank.find_first_not_of("0123456789") != std::string::npos)
+                c.Fail("expected the rank of a component after '#'");
+            nth = static_cast<size_t>(std::stoi(rank));
+            path.resize(hash);
+        }
+    }
     std::string field = c.FieldPath();
     LoadContext* ctx = &c;
-    c.Defer([&out, path, field, ctx] {
+    c.Defer([&out, path, nth, field, ctx] {
         GameObject* o = ctx->Resolve(path);
         if (!o) throw DataError(ctx->file(), field, "no object at path \"" + path + "\"");
-        T* t = o->GetComponent<T>();
-        if (!t) throw DataError(ctx->file(), field, "object \"" + path + "\" has no such component");
-        out = Ref<T>(t);
+        auto all = o->GetComponents<T>();
+        if (all.size() <= nth) throw DataError(ctx->file(), field, "object \"" + path + "\" has no such component");
+        out = Ref<T>(all[nth]);
     });
 }
 
@@ -177,12 +223,74 @@ void Read(const Json& j, std::vector<T>& out, LoadContext& c) {
     }
 }
 
+// ---- writers: each gives the JSON its Read overload accepts
+Json Write(bool v, SaveContext& c);
+Json Write(int v, SaveContext& c);
+Json Write(float v, SaveContext& c);
+Json Write(double v, SaveContext& c);
+Json Write(const std::string& v, SaveContext& c);
+Json Write(const glm::vec2& v, SaveContext& c);
+Json Write(const glm::vec3& v, SaveContext& c);
+Json Write(const glm::vec4& v, SaveContext& c);
+Json Write(const glm::quat& v, SaveContext& c);
+Json Write(const ObjectRef& v, SaveContext& c);
+
+template <class E>
+    requires std::is_enum_v<E>
+Json Write(E v, SaveContext&) {
+    return Json(std::string(EnumName(v)));
+}
+
+template <class T>
+Json Write(const std::vector<T>& v, SaveContext& c);
+
+// A component by its object's key, and its rank among the object's
+// components of type T when it is not the first.
+template <class T>
+Json Write(const Ref<T>& v, SaveContext&) {
+    T* t = v.get();
+    if (!t) return Json(nullptr);
+    const Component* target = static_cast<const Component*>(t);
+    std::string key = SaveContext::ObjectKey(target->gameObject());
+    const auto all = target->gameObject().template GetComponents<T>();
+    for (size_t i = 1; i < all.size(); ++i)
+        if (all[i] == t) {
+            key += '#';
+            key += std::to_string(i);
+        }
+    return Json(std::move(key));
+}
+
+template <Reflected S>
+Json WriteFields(const S& v, SaveContext& c) {
+    Json out = Json::object();
+    for (const auto& [name, getter] : FieldSet<S>::Of().getters()) out[name] = getter(v, c);
+    return out;
+}
+
+template <Reflected S>
+Json Write(const S& v, SaveContext& c) {
+    return WriteFields(v, c);
+}
+
+// The asset's name (see Assets::NameOf), or a kept slot for a value made in code.
+template <class T>
+Json Write(const std::shared_ptr<const T>& v, SaveContext& c);
+
+template <class T>
+Json Write(const std::vector<T>& v, SaveContext& c) {
+    Json out = Json::array();
+    for (const auto& item : v) out.push_back(Write(item, c));
+    return out;
+}
+
 template <class S>
 template <class M, class C>
     requires std::is_base_of_v<C, S>
 FieldSet<S>& FieldSet<S>::operator()(const char* name, M C::*member) {
     M S::*m = static_cast<M S::*>(member);
     setters_[name] = [m](S& s, const Json& j, LoadContext& c) { Read(j, s.*m, c); };
+    getters_[name] = [m](const S& s, SaveContext& c) -> Json { return Write(s.*m, c); };
     return *this;
 }
 

@@ -15,6 +15,10 @@ b2Joint* HingeJoint::Create(const Ends& ends) {
     def.localAnchorA = ends.connected->GetLocalPoint(plane::ToB2(ends.connectedAnchor));
     def.localAnchorB = ends.own->GetLocalPoint(plane::ToB2(ends.anchor));
     def.referenceAngle = ends.own->GetAngle() - ends.connected->GetAngle();
+    if (hasCopiedReference_) {
+        def.referenceAngle = copiedReference_;
+        hasCopiedReference_ = false;
+    }
     b2Joint* j = Make(def, ends);
     ApplyLimitsAndMotor(j);
     return j;
@@ -54,6 +58,14 @@ void HingeJoint::SetUseMotor(bool use) {
 void HingeJoint::SetMotor(const JointMotor& motor) {
     motor_ = motor;
     ApplyLimitsAndMotor(joint());
+}
+
+void HingeJoint::CopyLiveState(const HingeJoint& source) {
+    Joint::CopyLiveState(source);
+    if (!source.joint()) return;
+    copiedReference_ = static_cast<const b2RevoluteJoint*>(source.joint())->GetReferenceAngle();
+    hasCopiedReference_ = true;
+    Invalidate();
 }
 
 float HingeJoint::angle() const {

@@ -35,6 +35,10 @@ public:
     // Degrees per second.
     float velocity() const;
 
+    // A live copy measures its angle (and limits) from the original's pose
+    // at creation, not from its own.
+    void CopyLiveState(const HingeJoint& source);
+
 private:
     b2Joint* Create(const Ends& ends) override;
     void ApplyLimitsAndMotor(b2Joint* made);
@@ -43,6 +47,9 @@ private:
     JointLimits limits_;
     bool useMotor_ = false;
     JointMotor motor_;
+    // Radians; taken from the original by a live copy for its first joint.
+    bool hasCopiedReference_ = false;
+    float copiedReference_ = 0.0f;
 };
 
 }  // namespace engine

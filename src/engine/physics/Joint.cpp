@@ -82,6 +82,13 @@ b2Joint* Joint::Make(b2JointDef& def, const Ends& ends) {
     return j;
 }
 
+void Joint::CopyLiveState(const Joint& source) {
+    if (source.connectedBody_.id() && !source.connectedBody_.get()) {
+        connectedBody_ = source.connectedBody_;
+        Invalidate();
+    }
+}
+
 // ------------------------------------------------------------------ settings
 
 void Joint::SetConnectedBody(Rigidbody* body) {

@@ -56,6 +56,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A live copy joins what the original joins: a connected body that was
+    // destroyed stays a joint to nothing (its field reads as empty).
+    void CopyLiveState(const Joint& source);
 
 protected:
     // Where a new Box2D joint goes: the bodies and both anchors in world space.

@@ -282,4 +282,11 @@ void Rigidbody::WakeUp() {
 
 bool Rigidbody::IsSleeping() const { return body_ && !body_->IsAwake(); }
 
+void Rigidbody::CopyLiveState(const Rigidbody& source) {
+    if (!body_ || !source.body_) return;
+    body_->SetLinearVelocity(source.body_->GetLinearVelocity());
+    body_->SetAngularVelocity(source.body_->GetAngularVelocity());
+    body_->SetAwake(source.body_->IsAwake());
+}
+
 }  // namespace engine

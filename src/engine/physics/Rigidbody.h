@@ -49,6 +49,7 @@ public:
         f("isKinematic", &Rigidbody::isKinematic_);
         f("freezeRotation", &Rigidbody::freezeRotation_);
         f("collisionDetection", &Rigidbody::collisionDetection_);
+        f("collisionGroup", &Rigidbody::collisionGroup_);
     }
 
     // kg; the shapes only place the centre of mass and the inertia.
@@ -111,6 +112,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A live copy moves as the original does now: its velocities and whether it sleeps.
+    void CopyLiveState(const Rigidbody& source);
 
 private:
     friend class PhysicsWorld;

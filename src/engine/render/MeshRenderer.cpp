@@ -25,6 +25,11 @@ void MeshRenderer::Awake() {
     if (!materialName.empty() && !material_) material_ = Materials::Get(materialName);
 }
 
+void MeshRenderer::CopyLiveState(const MeshRenderer& source) {
+    mesh_ = source.mesh_;
+    material_ = source.material_;
+}
+
 Bounds MeshRenderer::worldBounds() const {
     const Transform& t = transform();
     if (!mesh_ || mesh_->positions.empty()) {

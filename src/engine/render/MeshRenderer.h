@@ -33,6 +33,7 @@ public:
         f("mesh", &MeshRenderer::meshShape);
         f("material", &MeshRenderer::materialName);
         f("doubleSided", &MeshRenderer::doubleSided);
+        f("castShadows", &MeshRenderer::castShadows);
     }
 
     // Builds the mesh of meshShape (shared with every renderer of the same
@@ -44,6 +45,9 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // A live copy draws what the original draws now: the same mesh (shared,
+    // also one handed over in code) and the same material.
+    void CopyLiveState(const MeshRenderer& source);
     // World-space box around the mesh as drawn now (its current vertices).
     // Without a mesh: the object's position.
     Bounds worldBounds() const;

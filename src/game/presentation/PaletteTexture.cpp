@@ -17,4 +17,9 @@ void Read(const engine::Json& j, PaletteTexture& out, engine::LoadContext& c) {
     }
 }
 
+engine::Json Write(const PaletteTexture& v, engine::SaveContext&) {
+    if (v.name.empty()) return engine::Json(nullptr);
+    return engine::Json(v.name);
+}
+
 }  // namespace Velmo::Tech

@@ -16,5 +16,7 @@ struct PaletteTexture {
 };
 
 void Read(const engine::Json& j, PaletteTexture& out, engine::LoadContext& c);
+// The image file's name, or null for no texture.
+engine::Json Write(const PaletteTexture& v, engine::SaveContext& c);
 
 }  // namespace Velmo::Tech
