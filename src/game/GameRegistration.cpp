@@ -36,6 +36,7 @@
 #include "ropes/NodeSpawner.h"
 #include "ropes/RopeAttachTarget.h"
 #include "slicing/SliceBoard.h"
+#include "slicing/SliceController.h"
 #include "slicing/SliceFlash.h"
 #include "ui/HelpComponents.h"
 #include "ui/UiComponents.h"
@@ -64,6 +65,7 @@ void RegisterFolderComponents() {
     // slicing
     r.Register<SliceFlash>();
     r.Register<SliceBoard>();
+    r.Register<SliceController>();
     // drawing
     r.Register<InkBar>();
     r.Register<DrawingBoard>();
