@@ -36,6 +36,7 @@
 #include "ropes/NodeSpawner.h"
 #include "ropes/RopeAttachTarget.h"
 #include "slicing/SliceBoard.h"
+#include "slicing/SliceCharge.h"
 #include "slicing/SliceController.h"
 #include "slicing/SliceFlash.h"
 #include "ui/HelpComponents.h"
@@ -65,6 +66,7 @@ void RegisterFolderComponents() {
     // slicing
     r.Register<SliceFlash>();
     r.Register<SliceBoard>();
+    r.Register<SliceCharge>();
     r.Register<SliceController>();
     // drawing
     r.Register<InkBar>();
