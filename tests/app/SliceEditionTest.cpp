@@ -129,6 +129,12 @@ TEST_F(SliceRun, NoInputAndATapStartNothingThatCuts) {
     bool started = false;
     for (const auto& e : tapped["events"]) started = started || e["name"] == "OnGameStart";
     EXPECT_TRUE(started) << "the tap's lift starts the game";
+    // A lift over the interface neither starts the game nor spends a charge.
+    const auto clicked = Play({{{"t", 0.5}, {"type", "click"}, {"button", "Settings"}},
+                               {{"t", 1.0}, {"type", "click"}, {"button", "Settings"}}});
+    for (const auto& e : clicked["events"]) EXPECT_NE(e["name"], "OnGameStart");
+    EXPECT_DOUBLE_EQ(clicked["inkLeft"].get<double>(), 1.0);
+    EXPECT_TRUE(clicked["log"].empty()) << clicked["log"].dump();
 }
 
 // Every shipped slice level: waiting never wins it, and neither does a tap
