@@ -37,6 +37,7 @@
 #include "ropes/RopeAttachTarget.h"
 #include "slicing/SliceBoard.h"
 #include "slicing/SliceFlash.h"
+#include "slicing/SliceableObject.h"
 #include "ui/HelpComponents.h"
 #include "ui/UiComponents.h"
 
@@ -64,6 +65,7 @@ void RegisterFolderComponents() {
     // slicing
     r.Register<SliceFlash>();
     r.Register<SliceBoard>();
+    r.Register<SliceableObject>();
     // drawing
     r.Register<InkBar>();
     r.Register<DrawingBoard>();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/ParentFrame.h"
@@ -161,6 +162,18 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
         body_->SetFixedRotation(freeze);
         ApplyMass();
     }
+}
+
+RigidbodyConstraints Rigidbody::constraints() const {
+    return otherConstraints_ | (freezeRotation_ ? RigidbodyConstraints::FreezeRotationZ : RigidbodyConstraints::None);
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    otherConstraints_ = constraints & ~RigidbodyConstraints::FreezeRotationZ;
+    if (Any(constraints & (RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY)))
+        Log::Warning("Rigidbody on \"" + gameObject().name() +
+                     "\": position x and y cannot be frozen in the gameplay plane; the body stays free to move");
+    SetFreezeRotation(Any(constraints & RigidbodyConstraints::FreezeRotationZ));
 }
 
 void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
