@@ -89,6 +89,7 @@ GameObject* LiveCopy::Clone(GameObject& source, Transform* parent) {
         if (auto it = s.counterparts.find(&source); it != s.counterparts.end()) rt.DestroyImmediate(it->second);
         throw;
     }
+    if (!root->parent() && !source.parent() && source.survivesLoads()) rt.MarkSurvivesLoads(root);
     rt.WakeTree(root);
     // Live state goes over once the copy is awake (a body exists from OnEnable).
     for (const auto& c : s.copied)

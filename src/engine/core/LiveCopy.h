@@ -17,7 +17,9 @@ class LiveCopy {
 public:
     // Under parent, with the original's name, tag, layer, active flag, local
     // pose, enabled flags, components and children (objects and components
-    // already destroyed are left out). The copy wakes as a template instance
+    // already destroyed are left out; the original itself must not be). A
+    // copy at the top of the scene of an object that survives scene loads
+    // survives them too. The copy wakes as a template instance
     // does (Awake, OnEnable), then takes the live state. A component of a
     // type that is not registered cannot be copied: it is left out, with a
     // warning in the log.

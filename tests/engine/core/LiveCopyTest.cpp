@@ -400,6 +400,12 @@ TEST(LiveCopy, UnderAnotherParentKeepsTheLocalPoseAndAnInactiveObjectStaysAsleep
     EXPECT_TRUE(HookRecorder::Log().empty());  // no hooks for an inactive copy
     copy->SetActive(true);
     EXPECT_EQ(HookRecorder::HooksOf("Src"), std::vector<std::string>{"Awake"});  // awake, still disabled
+
+    // Surviving scene loads goes with a copy at the top of the scene.
+    w.rt->MarkSurvivesLoads(source);
+    EXPECT_TRUE(engine::LiveCopy::Clone(*source)->survivesLoads());
+    EXPECT_FALSE(holder->survivesLoads());
+    EXPECT_FALSE(engine::LiveCopy::Clone(*source, &holder->transform())->survivesLoads());
 }
 
 // The shipped templates, but for the characters: a soft body builds its ring
