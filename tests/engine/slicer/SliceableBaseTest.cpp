@@ -5,6 +5,7 @@
 // nothing; a plane that misses changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -136,6 +137,10 @@ struct SliceableBaseTest : ::testing::Test {
         ASSERT_TRUE(renderer && renderer->mesh()) << what;
         EXPECT_EQ(slicer_test::BadEdges(*renderer->mesh()), 0) << what;
         EXPECT_GT(slicer_test::Volume(*renderer->mesh()), 0.0) << what;
+        // The mesh is drawn on its own side of the plane, turned and scaled with the object.
+        const float meshTolerance = 1e-3f * std::max({1.0f, piece.transform().lossyScale().x, piece.transform().lossyScale().y});
+        for (const glm::vec3& p : renderer->mesh()->positions)
+            EXPECT_GE(side * glm::dot(piece.transform().TransformPoint(p) - point, normal), -meshTolerance) << what;
         EXPECT_EQ(piece.GetComponent<engine::BoxCollider>(), nullptr) << what;
         EXPECT_EQ(piece.GetComponent<engine::CircleCollider>(), nullptr) << what;
         EXPECT_EQ(piece.GetComponent<engine::CapsuleCollider>(), nullptr) << what;
