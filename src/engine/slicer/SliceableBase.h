@@ -15,6 +15,7 @@ class GameObject;
 
 // The two pieces of a cut object: `negative` on the side of the cutting
 // plane opposite to its normal, `positive` on the side the normal points to.
+// Pointers for the caller's immediate use; keep ObjectRefs across frames.
 struct SlicedPieces {
     GameObject* negative = nullptr;
     GameObject* positive = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -71,6 +72,7 @@ glm::vec3 SliceableObject::AnchorPosition(const engine::HingeJoint& joint) {
 
 void SliceableObject::KeepNearerOfTwo(engine::GameObject& piece, bool log) {
     std::vector<engine::HingeJoint*> joints = piece.GetComponents<engine::HingeJoint>();
+    HW_ASSERT(joints.size() == 2, "only a piece on two hinges chooses between them");
     const glm::vec3 a1 = AnchorPosition(*joints[0]);
     const glm::vec3 a2 = AnchorPosition(*joints[1]);
     const float d1 = DistanceToShape(piece, a1);
