@@ -35,7 +35,10 @@ using engine::SliceableBase;
 
 namespace {
 
-enum class Kind { Box, Circle, Capsule };
+enum class Kind { Box, Circle, Capsule, Polygon };
+
+// A hexagon, wider than tall.
+const std::vector<glm::vec2> kHexagon{{-1.0f, 0.0f}, {-0.5f, -0.5f}, {0.5f, -0.5f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
 struct BlockCase {
     std::string name;
@@ -110,6 +113,10 @@ struct SliceableBaseTest : ::testing::Test {
                 renderer->SetMesh(std::make_shared<engine::Mesh>(engine::MeshFactory::Capsule(0.8f, 2.0f, 16)));
                 break;
             }
+            case Kind::Polygon:
+                o->AddComponent<engine::PolygonCollider>()->SetPoints(kHexagon);
+                renderer->SetMesh(std::make_shared<engine::Mesh>(engine::MeshFactory::ExtrudePolygon(kHexagon, 1.0f)));
+                break;
         }
         o->AddComponent<SliceableBase>();
         return o;
@@ -124,6 +131,11 @@ struct SliceableBaseTest : ::testing::Test {
             case Kind::Capsule: {
                 const float r = 0.4f * s.x, half = 1.0f * s.y - r;
                 return Area(engine::ShapeSlicer::CapsuleOutline({0, half}, {0, -half}, r));
+            }
+            case Kind::Polygon: {
+                std::vector<glm::vec2> scaled;
+                for (const glm::vec2& p : kHexagon) scaled.push_back(p * s);
+                return Area(scaled);
             }
         }
         return 0.0;
@@ -180,7 +192,8 @@ TEST_P(SliceableBaseBlocks, RandomPlanesGiveTwoSoundPiecesThatAddUp) {
         if (!pieces) {
             ++misses;
             EXPECT_EQ(w.rt->objectCount(), objects) << what;
-            EXPECT_EQ(block->GetComponents<engine::PolygonCollider>().size(), 0u) << what << ": a miss changes nothing";
+            EXPECT_EQ(block->GetComponents<engine::PolygonCollider>().size(), c.kind == Kind::Polygon ? 1u : 0u)
+                << what << ": a miss changes nothing";
             EXPECT_FLOAT_EQ(block->GetComponent<engine::Rigidbody>()->mass(), kMass) << what;
             w.rt->Destroy(block);
             continue;
@@ -214,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SliceableBaseBlocks,
                                            BlockCase{"Circle", Kind::Circle, {-1, 1, 0}, 0.0f, {1, 1, 1}},
                                            BlockCase{"ScaledCircle", Kind::Circle, {0, 0, 0}, 10.0f, {1.5f, 1.5f, 1}},
                                            BlockCase{"Capsule", Kind::Capsule, {0, 2, 0}, 0.0f, {1, 1, 1}},
-                                           BlockCase{"TurnedCapsule", Kind::Capsule, {1, 0, 0}, 70.0f, {1, 1.2f, 1}}),
+                                           BlockCase{"TurnedCapsule", Kind::Capsule, {1, 0, 0}, 70.0f, {1, 1.2f, 1}},
+                                           BlockCase{"TurnedScaledPolygon", Kind::Polygon, {0, 0, 0}, 50.0f, {1.4f, 0.8f, 1}}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(SliceableBaseTest, PiecesAreCutAgainAndStillAddUp) {
@@ -281,6 +295,25 @@ TEST_F(SliceableBaseTest, APlaneBesideTheBlockDoesNothing) {
     EXPECT_EQ(w.rt->objectCount(), objects);
     EXPECT_EQ(block->GetComponent<engine::MeshRenderer>()->mesh(), mesh);
     EXPECT_NE(block->GetComponent<engine::BoxCollider>(), nullptr);
+}
+
+TEST_F(SliceableBaseTest, TriggersStayWholeOnBothPiecesAndTakeNoMass) {
+    GameObject* block = Block({"Box", Kind::Box, {0, 0, 0}, 0.0f, {1, 1, 1}});
+    auto* sensor = block->AddComponent<engine::CircleCollider>();
+    sensor->SetRadius(3.0f);
+    sensor->SetTrigger(true);
+    w.rt->Frame(0.02);
+    auto pieces = block->GetComponent<SliceableBase>()->Slice({0.5f, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(pieces);
+    for (GameObject* piece : {pieces->negative, pieces->positive}) {
+        auto* trigger = piece->GetComponent<engine::CircleCollider>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->isTrigger());
+        EXPECT_FLOAT_EQ(trigger->radius(), 3.0f);
+    }
+    // The box is 2 by 0.5: three quarters of its area and mass on the negative side.
+    EXPECT_NEAR(pieces->negative->GetComponent<engine::Rigidbody>()->mass(), kMass * 0.75f, 1e-4f);
+    EXPECT_NEAR(pieces->positive->GetComponent<engine::Rigidbody>()->mass(), kMass * 0.25f, 1e-4f);
 }
 
 TEST_F(SliceableBaseTest, ThePositiveCopyKeepsHingesToTheSameBodies) {
