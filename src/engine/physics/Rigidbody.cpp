@@ -296,6 +296,7 @@ void Rigidbody::WakeUp() {
 bool Rigidbody::IsSleeping() const { return body_ && !body_->IsAwake(); }
 
 void Rigidbody::CopyLiveState(const Rigidbody& source) {
+    otherConstraints_ = source.otherConstraints_;
     if (!body_ || !source.body_) return;
     body_->SetLinearVelocity(source.body_->GetLinearVelocity());
     body_->SetAngularVelocity(source.body_->GetAngularVelocity());

@@ -226,6 +226,23 @@ TEST_F(SliceableObjectTest, APieceIsCutAgainAndSortsItsOwnHinge) {
     EXPECT_GT(b, 0.4f);
 }
 
+TEST_F(SliceableObjectTest, BothPartsOfAFallingPieceCutAgainKeepFallingInThePlane) {
+    engine::Rigidbody* anchor = Anchor({-1.8f, 3.0f, 0.0f});
+    GameObject* block = Block({0.0f, 3.0f, 0.0f}, {anchor});
+    w.rt->Frame(0.02);
+    auto first = Cut(block, {-0.5f, 3.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(first);
+    w.rt->Frame(0.02);
+    ASSERT_EQ(first->positive->GetComponent<engine::Rigidbody>()->constraints(), kFalling);
+    const float x = first->positive->transform().position().x;
+    auto second = Cut(first->positive, {x + 0.7f, 3.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(second);
+    w.rt->Frame(0.02);
+    EXPECT_EQ(second->negative->GetComponent<engine::Rigidbody>()->constraints(), kFalling);
+    EXPECT_EQ(second->positive->GetComponent<engine::Rigidbody>()->constraints(), kFalling);
+    EXPECT_EQ(Count("haptics", "HeavyImpact"), 2);
+}
+
 TEST_F(SliceableObjectTest, APropWithoutHingesBecomesTwoFreePieces) {
     GameObject* block = Block({0.0f, 3.0f, 0.0f}, {});
     w.rt->Frame(0.02);
