@@ -38,6 +38,7 @@
 #include "slicing/SliceBoard.h"
 #include "slicing/SliceController.h"
 #include "slicing/SliceFlash.h"
+#include "slicing/SliceableObject.h"
 #include "ui/HelpComponents.h"
 #include "ui/UiComponents.h"
 
@@ -66,6 +67,7 @@ void RegisterFolderComponents() {
     r.Register<SliceFlash>();
     r.Register<SliceBoard>();
     r.Register<SliceController>();
+    r.Register<SliceableObject>();
     // drawing
     r.Register<InkBar>();
     r.Register<DrawingBoard>();
