@@ -9,6 +9,7 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/core/Recorder.h"
+#include "engine/slicer/SliceableBase.h"
 #include "framework/EventManager.h"
 #include "ropes/HingeRopeHook.h"
 #include "slicing/SliceBoard.h"
@@ -60,8 +61,8 @@ RunRecord::RunRecord() {
 }
 
 std::optional<std::string> RunRecord::CutKind(const engine::GameObject& object) {
-    // The controller tries the slicer's sliceable props first and ropes
-    // second; sliceable props are reported as "prop" once the game has them.
+    // As the slice controller tries them: a sliceable prop first, a rope second.
+    if (object.GetComponent<engine::SliceableBase>()) return "prop";
     // A rope with no node left takes no more cuts.
     if (auto* rope = object.GetComponent<HingeRopeHook>()) return rope->nodes().empty() ? std::nullopt : std::optional<std::string>("rope");
     return std::nullopt;

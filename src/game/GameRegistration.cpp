@@ -39,6 +39,7 @@
 #include "slicing/SliceCharge.h"
 #include "slicing/SliceController.h"
 #include "slicing/SliceFlash.h"
+#include "slicing/SliceableObject.h"
 #include "ui/HelpComponents.h"
 #include "ui/UiComponents.h"
 
@@ -68,6 +69,7 @@ void RegisterFolderComponents() {
     r.Register<SliceBoard>();
     r.Register<SliceCharge>();
     r.Register<SliceController>();
+    r.Register<SliceableObject>();
     // drawing
     r.Register<InkBar>();
     r.Register<DrawingBoard>();

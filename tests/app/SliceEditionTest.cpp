@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "GameWorld.h"
 #include "RunGame.h"
 #include "TempDir.h"
+#include "app/RunRecord.h"
+#include "engine/core/GameObject.h"
+#include "ropes/HingeRopeHook.h"
+#include "slicing/SliceableObject.h"
 
 // The slice edition played headless, as a player would: the blade's charge
 // (a slice level's ink is its number of swipes), the stars it leaves, and the
@@ -174,3 +179,23 @@ std::vector<int> SliceCatalogue() {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedSliceLevel, ::testing::ValuesIn(SliceCatalogue()),
                          [](const auto& info) { return "slice_level" + std::to_string(info.param); });
+
+// What the summary calls a reached object: the slice controller's own order,
+// a sliceable prop before a rope, and nothing for what it leaves alone.
+
+TEST(RunRecordCuts, AReachedObjectIsAPropARopeOrNoCut) {
+    GameWorld w;
+    engine::GameObject* prop = w.rt->CreateObject("Block");
+    prop->AddComponent<SliceableObject>();
+    engine::GameObject* rope = w.rt->CreateObject("Hook");
+    rope->AddComponent<HingeRopeHook>();
+    engine::GameObject* both = w.rt->CreateObject("Both");
+    both->AddComponent<HingeRopeHook>();
+    both->AddComponent<SliceableObject>();
+    engine::GameObject* wall = w.rt->CreateObject("Wall");
+    EXPECT_EQ(RunRecord::CutKind(*prop), std::optional<std::string>("prop"));
+    EXPECT_EQ(RunRecord::CutKind(*both), std::optional<std::string>("prop"));
+    EXPECT_EQ(RunRecord::CutKind(*wall), std::nullopt);
+    // A rope is cut while it has nodes; an unbuilt (or used-up) one takes no cut.
+    EXPECT_EQ(RunRecord::CutKind(*rope), std::nullopt);
+}

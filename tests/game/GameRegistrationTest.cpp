@@ -30,7 +30,7 @@ const char* const kShippedNames[] = {
     "LineRenderer", "MeshRenderer", "MoveOnPath", "NoWinZoneHelp", "NodeSpawner", "NonKinematicAfterTouch",
     "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "ParticleManager", "ParticleSystem",
     "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
-    "RopeAttachTarget", "SettingsButton", "SettingsHandler", "ShowOnFirstFrame", "SoftBody",
+    "RopeAttachTarget", "SettingsButton", "SettingsHandler", "ShowOnFirstFrame", "SliceableObject", "SoftBody",
     "SoftBodyMeshDeformer", "SoftBodyPlayer", "SoundManager", "SplashFade", "Spline", "SpringJoint",
     "TrailRenderer", "TubeGenerator", "UiButton", "UiImage", "UiRect", "UiText", "UiWorldAnchor", "VelmoJelly",
     "VolumeController", "ZoningBar",

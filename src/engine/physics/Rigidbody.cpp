@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/ParentFrame.h"
@@ -163,6 +164,18 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     }
 }
 
+RigidbodyConstraints Rigidbody::constraints() const {
+    return otherConstraints_ | (freezeRotation_ ? RigidbodyConstraints::FreezeRotationZ : RigidbodyConstraints::None);
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    otherConstraints_ = constraints & ~RigidbodyConstraints::FreezeRotationZ;
+    if (Any(constraints & (RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY)))
+        Log::Warning("Rigidbody on \"" + gameObject().name() +
+                     "\": position x and y cannot be frozen in the gameplay plane; the body stays free to move");
+    SetFreezeRotation(Any(constraints & RigidbodyConstraints::FreezeRotationZ));
+}
+
 void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
     collisionDetection_ = mode;
     if (body_) body_->SetBullet(mode == CollisionDetectionMode::Continuous);
@@ -283,6 +296,7 @@ void Rigidbody::WakeUp() {
 bool Rigidbody::IsSleeping() const { return body_ && !body_->IsAwake(); }
 
 void Rigidbody::CopyLiveState(const Rigidbody& source) {
+    otherConstraints_ = source.otherConstraints_;
     if (!body_ || !source.body_) return;
     body_->SetLinearVelocity(source.body_->GetLinearVelocity());
     body_->SetAngularVelocity(source.body_->GetAngularVelocity());

@@ -27,6 +27,29 @@ enum class ForceMode {
 
 enum class CollisionDetectionMode { Discrete, Continuous };
 
+// Freedoms of a body that are held fixed, as bits. The gameplay plane always
+// holds position z and rotation about x and y; rotation about z is the body's
+// freezeRotation. Position x and y cannot be held by the plane physics.
+enum class RigidbodyConstraints : uint32_t {
+    None = 0,
+    FreezePositionX = 1u << 0,
+    FreezePositionY = 1u << 1,
+    FreezePositionZ = 1u << 2,
+    FreezeRotationX = 1u << 3,
+    FreezeRotationY = 1u << 4,
+    FreezeRotationZ = 1u << 5,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
+    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) & 0x3Fu);
+}
+constexpr bool Any(RigidbodyConstraints a) { return static_cast<uint32_t>(a) != 0; }
+
 template <>
 struct EnumTraits<CollisionDetectionMode> {
     static constexpr std::array<std::string_view, 2> names{"Discrete", "Continuous"};
@@ -69,6 +92,11 @@ public:
     // Stops turning about z.
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    // The freedoms held fixed, exactly as last set (rotation about z is
+    // freezeRotation; a freeze of position x or y is kept as data only and
+    // logged as a warning, the plane physics cannot hold it).
+    RigidbodyConstraints constraints() const;
+    void SetConstraints(RigidbodyConstraints constraints);
     // Continuous: swept collision against other moving bodies too (fast, small
     // bodies); every body already sweeps against static and kinematic ones.
     CollisionDetectionMode collisionDetection() const { return collisionDetection_; }
@@ -138,6 +166,8 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
+    // Bits of constraints() other than rotation about z.
+    RigidbodyConstraints otherConstraints_ = RigidbodyConstraints::None;
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
     int collisionGroup_ = 0;
 

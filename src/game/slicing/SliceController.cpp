@@ -6,7 +6,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/slicer/SliceableBase.h"
 #include "framework/EventManager.h"
+#include "presentation/ParticleManager.h"
 #include "ropes/HingeRopeHook.h"
 #include "slicing/SliceBoard.h"
 
@@ -58,7 +60,12 @@ void SliceController::OnSliceableReached(const std::any& data) {
     if (!object) return;
     const glm::vec3 hit = detail.SliceableInfo.HitPoint;
     // Only the hit shape's own object counts, not its parents.
-    if (auto* rope = object->GetComponent<HingeRopeHook>()) rope->BreakRope(hit);
+    if (auto* sliceable = object->GetComponent<engine::SliceableBase>()) {
+        ParticleManager::Instance()->PlayParticle(Particles::Slice, hit);
+        sliceable->Slice(m_Plane.a, m_Plane.normal);
+    } else if (auto* rope = object->GetComponent<HingeRopeHook>()) {
+        rope->BreakRope(hit);
+    }
 }
 
 void SliceController::OnSlicePointsDetermined(const std::any& data) {
@@ -75,6 +82,9 @@ void SliceController::OnSlicePointsDetermined(const std::any& data) {
         engine::GameObject* object = hit.gameObject();
         if (!object) continue;
         engine::Log::Info(std::string(object->tag()));
-        if (auto* rope = object->GetComponent<HingeRopeHook>()) rope->BreakRope(hit.point);
+        if (auto* sliceable = object->GetComponent<engine::SliceableBase>())
+            sliceable->Slice(m_Plane.a, m_Plane.normal);
+        else if (auto* rope = object->GetComponent<HingeRopeHook>())
+            rope->BreakRope(hit.point);
     }
 }

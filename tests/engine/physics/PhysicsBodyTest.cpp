@@ -192,3 +192,28 @@ INSTANTIATE_TEST_SUITE_P(PhysicsModes, PhysicsContinuous,
                          ::testing::Values(CcdCase{"Discrete", engine::CollisionDetectionMode::Discrete, false},
                                            CcdCase{"Continuous", engine::CollisionDetectionMode::Continuous, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsBody, ConstraintsReadBackExactlyAndRotationAboutZIsFreezeRotation) {
+    using engine::RigidbodyConstraints;
+    PhysicsScene s;
+    engine::GameObject* box = s.DynamicBox("Box", {0.0f, 5.0f, 0.0f}, glm::vec3(1.0f));
+    auto* rb = box->GetComponent<Rigidbody>();
+    const RigidbodyConstraints plane =
+        RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY;
+    rb->SetAngularVelocity(90.0f);
+    s.Steps(1);
+    rb->SetConstraints(plane | RigidbodyConstraints::FreezeRotationZ);
+    EXPECT_TRUE(rb->freezeRotation());
+    const float held = rb->rotation();
+    s.Steps(5);
+    EXPECT_FLOAT_EQ(rb->rotation(), held);
+    EXPECT_FLOAT_EQ(rb->angularVelocity(), 0.0f) << "held about z";
+    rb->SetConstraints(plane);
+    EXPECT_EQ(rb->constraints(), plane);
+    EXPECT_FALSE(rb->freezeRotation()) << "every other freedom released";
+    rb->SetAngularVelocity(90.0f);
+    s.Steps(5);
+    EXPECT_NEAR(rb->angularVelocity(), 90.0f, 5.0f);
+    rb->SetFreezeRotation(true);
+    EXPECT_EQ(rb->constraints(), plane | RigidbodyConstraints::FreezeRotationZ);
+}

@@ -7,11 +7,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Recorder.h"
 #include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/EventManager.h"
 #include "presentation/ParticleManager.h"
 #include "ropes/HingeRopeHook.h"
 #include "slicing/SliceBoard.h"
 #include "slicing/SliceController.h"
+#include "slicing/SliceableObject.h"
 
 using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
@@ -119,4 +124,56 @@ TEST_F(SliceControllerRope, OnlyTheHitObjectItselfIsLookedAt) {
     Reach(w.rt->CreateObject("Pebble"), {0.0f, 0.0f, 0.0f});
     EXPECT_FALSE(hook->isBroken());
     EXPECT_TRUE(engine::Recorder::Category("particles").empty());
+}
+
+namespace {
+// A free block that a plane can cut, under the level root.
+engine::GameObject* Block(engine::Runtime& rt, const char* name, const glm::vec3& at, engine::Transform* parent) {
+    engine::GameObject* o = rt.CreateObject(name, parent);
+    o->SetLayer(13);
+    o->transform().SetPosition(at);
+    o->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    o->AddComponent<engine::BoxCollider>()->SetSize({4.0f, 0.4f, 1.0f});
+    o->AddComponent<engine::MeshRenderer>()->SetMesh(
+        std::make_shared<engine::Mesh>(engine::MeshFactory::Box({4.0f, 0.4f, 1.0f})));
+    o->AddComponent<SliceableObject>();
+    return o;
+}
+}  // namespace
+
+TEST_F(SliceControllerRope, AReachedBlockIsCutInTwoWithTheSliceEffectWhereTheBladeMetIt) {
+    engine::GameObject* root = w.rt->Find("LEVEL");
+    ASSERT_NE(root, nullptr);
+    Block(*w.rt, "Plank", {20.0f, 5.0f, 0.0f}, &root->transform());
+    SliceBoard::SliceDetail detail;
+    detail.LineStartPosition = {19.0f, 8.0f, 0.0f};  // a steep swipe across the plank's middle
+    detail.LineEndPosition = {20.5f, 2.0f, 0.0f};
+    detail.SliceableInfo.Sliceable = w.rt->Find("Plank");
+    detail.SliceableInfo.HitPoint = {19.75f, 5.0f, 0.0f};
+    EventManager::TriggerEvent(Events::OnSliceableReached, &detail);
+    w.rt->Frame(0.02);
+
+    int pieces = 0;
+    for (engine::Transform* child : root->transform().children())
+        pieces += child->gameObject().GetComponent<SliceableObject>() != nullptr;
+    EXPECT_EQ(pieces, 2);
+    const auto particles = engine::Recorder::Category("particles");
+    ASSERT_EQ(Count("particles", "Slice"), 1);
+    EXPECT_NEAR(particles[0]["position"][0].get<float>(), 19.75f, 1e-4f);
+    EXPECT_FALSE(hook->isBroken());
+}
+
+TEST_F(SliceControllerRope, ASliceableParentOfTheHitShapeIsNotCut) {
+    engine::GameObject* root = w.rt->Find("LEVEL");
+    engine::GameObject* plank = Block(*w.rt, "Plank", {20.0f, 5.0f, 0.0f}, &root->transform());
+    engine::GameObject* blade = w.rt->CreateObject("Edge", &plank->transform());
+    SliceBoard::SliceDetail detail;
+    detail.LineStartPosition = {19.0f, 8.0f, 0.0f};
+    detail.LineEndPosition = {20.5f, 2.0f, 0.0f};
+    detail.SliceableInfo.Sliceable = blade;
+    detail.SliceableInfo.HitPoint = {19.75f, 5.0f, 0.0f};
+    EventManager::TriggerEvent(Events::OnSliceableReached, &detail);
+    w.rt->Frame(0.02);
+    EXPECT_EQ(plank->GetComponent<engine::MeshRenderer>()->mesh()->triangleCount(), 12u) << "the plank is whole";
+    EXPECT_EQ(Count("particles", "Slice"), 0);
 }
