@@ -49,7 +49,9 @@ TEST_P(SolutionReplay, WinsItsLevel) {
     EXPECT_EQ(summary["result"], "won") << s.script;
     EXPECT_TRUE(summary["log"].empty()) << summary["log"].dump();
     // A slice solution shows the fewest swipes the level needs: all three stars.
-    if (s.edition == "slice") EXPECT_EQ(summary["stars"], 3) << s.script;
+    if (s.edition == "slice") {
+        EXPECT_EQ(summary["stars"], 3) << s.script;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplay, ::testing::ValuesIn(ShippedSolutions()),
