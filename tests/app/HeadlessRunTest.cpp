@@ -114,15 +114,15 @@ TEST_F(HeadlessRunTest, ACorruptedSettingsFileIsKeptAsideAndTheDefaultsApply) {
 }
 
 TEST_F(HeadlessRunTest, AContentErrorIsLoggedAndTheRunCompletes) {
-    // SliceableBox is a known kind that this edition's table does not list.
+    // A goal collider for a second body, on a level with only one pair.
     const auto level = LevelFile("content.json", "[0, 3, 0]",
-                                 std::string(kFloor) + R"(, {"PropName": "SliceableBox", "Position": [1, 1, 0], "Scale": [1, 1, 1]})");
+                                 std::string(kFloor) + R"(, {"PropName": "GoalCollider", "ParentHead2": true, "Position": [1, 1, 0], "Scale": [1, 1, 1]})");
     auto run = Run({"--level-file", level, "--seconds", "1", "--summary", "-"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto s = run.Summary();
     EXPECT_EQ(s["objects"], (nlohmann::json{"BoyWithCap_Body", "BoyWithCap_Head", "StaticPlatform1"}));
     ASSERT_EQ(Count(s["log"], "level", "error"), 1);
-    EXPECT_NE(s["log"][0]["message"].get<std::string>().find("SliceableBox"), std::string::npos);
+    EXPECT_NE(s["log"][0]["message"].get<std::string>().find("ParentHead2"), std::string::npos);
 }
 
 TEST_F(HeadlessRunTest, BadArgumentsAndUnloadableFilesExitWithTwo) {

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "levels/GameController.h"
 #include "presentation/SoundManager.h"
+#include "ropes/RopeAttachTarget.h"
 
 namespace {
 
@@ -42,10 +43,37 @@ void LetFall(engine::GameObject& piece) {
     if (auto* rb = piece.GetComponent<engine::Rigidbody>()) rb->SetConstraints(kFallingConstraints);
 }
 
+// A rope's end marker belongs to the piece it lies on. The copy carries a
+// copy of every marker: where the marker lies on the negative side that copy
+// goes; where it lies on the positive side the marker itself moves over to the
+// positive piece (a rope may already hold it), holding on to that piece now,
+// and the copy goes.
+void KeepMarkersOnTheirSide(engine::GameObject& negative, engine::GameObject& positive, const engine::SliceCut& cut) {
+    std::vector<RopeAttachTarget*> own = negative.GetComponentsInChildren<RopeAttachTarget>(true);
+    std::vector<RopeAttachTarget*> copies = positive.GetComponentsInChildren<RopeAttachTarget>(true);
+    if (own.size() != copies.size()) return;
+    engine::Runtime& rt = negative.runtime();
+    engine::Rigidbody* negativeBody = negative.GetComponent<engine::Rigidbody>();
+    engine::Rigidbody* positiveBody = positive.GetComponent<engine::Rigidbody>();
+    for (size_t i = 0; i < own.size(); ++i) {
+        engine::GameObject& marker = own[i]->gameObject();
+        engine::GameObject& copy = copies[i]->gameObject();
+        if (&marker == &negative || &copy == &positive) continue;
+        const glm::vec3 at = marker.transform().position();
+        if (glm::dot(at - cut.planePoint, cut.planeNormal) > 0.0f) {
+            marker.transform().SetParent(copy.transform().parent(), /*worldPositionStays=*/true);
+            for (engine::HingeJoint* j : marker.GetComponents<engine::HingeJoint>())
+                if (negativeBody && j->connectedBody() == negativeBody) j->SetConnectedBody(positiveBody);
+        }
+        rt.DestroyImmediate(&copy);
+    }
+}
+
 }  // namespace
 
 engine::SlicedPieces SliceableObject::CreatePieces(const engine::SliceCut& cut) {
     engine::SlicedPieces pieces = engine::SliceableBase::CreatePieces(cut);
+    if (pieces.negative && pieces.positive) KeepMarkersOnTheirSide(*pieces.negative, *pieces.positive, cut);
     StartCoroutine(CheckForHinge(pieces.negative ? pieces.negative->ref() : engine::ObjectRef{},
                                  pieces.positive ? pieces.positive->ref() : engine::ObjectRef{}));
     if (pieces.positive)

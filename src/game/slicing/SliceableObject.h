@@ -19,7 +19,9 @@ class HingeJoint;
 //
 // The prop carries a Rigidbody, a collision shape on its own scene object,
 // this component and, when it hangs, one or two HingeJoints whose connected
-// bodies are the anchors it hangs from.
+// bodies are the anchors it hangs from. A rope's end marker (a child with a
+// RopeAttachTarget) goes with the piece it lies on; the other piece's copy
+// of it goes away.
 class SliceableObject : public engine::SliceableBase {
 public:
     // World units per second squared a contact must give the prop for a haptic.
