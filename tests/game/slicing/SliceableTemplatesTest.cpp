@@ -329,6 +329,34 @@ TEST_F(SliceableTemplateWorld, ARopeOnTheMarkerHoldsThePieceCutFromItsHinge) {
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
+// A level may stretch and turn a prop: the hinges still sit on their pins,
+// and a stretched block hangs from them once play begins.
+TEST_F(SliceableTemplateWorld, AStretchedAndTurnedBlockStillHangsOnItsPins) {
+    for (const SliceableKind& k : kKinds) {
+        if (k.hinges == 0) continue;
+        const std::string name(engine::EnumName(k.kind));
+        GameObject* prop = TemplateOf(k.kind)->Instantiate(*w.rt, &root->transform());
+        prop->transform().SetPosition({0.0f, 5.0f, 0.0f});
+        prop->transform().SetLocalScale({2.0f, 1.5f, 1.0f});
+        prop->transform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 30.0f))));
+        w.rt->Frame(0.02);
+        EventManager::TriggerEvent(Events::OnGameStart, std::any{});
+        w.Run(1.0);
+        std::vector<engine::HingeJoint*> hinges = prop->GetComponentsInChildren<engine::HingeJoint>();
+        int blockHinges = 0;
+        for (engine::HingeJoint* h : hinges) {
+            if (!h->gameObject().GetComponent<SliceableObject>()) continue;
+            ++blockHinges;
+            const glm::vec3 pin = h->connectedBody()->transform().position();
+            EXPECT_NEAR(glm::distance(h->worldAnchor(), pin), 0.0f, 0.05f) << name;
+            EXPECT_LT(SliceableObject::DistanceToShape(h->gameObject(), pin), 0.05f) << name;
+        }
+        EXPECT_EQ(blockHinges, k.hinges) << name;
+        w.rt->DestroyImmediate(prop);
+    }
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
 // The kinds above are exactly the templates table's sliceable props.
 TEST(SliceableTemplatesTable, EveryKindWithASliceableTemplateIsListed) {
     GameWorld w;
