@@ -9,7 +9,10 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/core/Recorder.h"
+#include "engine/slicer/SliceableBase.h"
 #include "framework/EventManager.h"
+#include "ropes/HingeRopeHook.h"
+#include "slicing/SliceBoard.h"
 
 namespace {
 nlohmann::json PayloadToJson(const std::any& data) {
@@ -34,6 +37,19 @@ RunRecord::RunRecord() {
                 resultTime_ = t;
             }
         }
+        // The observer hears the event before the slice controller acts on
+        // it, so the reached object is still whole here.
+        if (e == Velmo::Settings::Events::OnSliceableReached) {
+            auto* const* detail = std::any_cast<SliceBoard::SliceDetail*>(&data);
+            if (!detail || !*detail) return;
+            const SliceBoard::SliceableInfo& info = (*detail)->SliceableInfo;
+            engine::GameObject* object = info.Sliceable.get();
+            if (!object) return;
+            const std::optional<std::string> kind = CutKind(*object);
+            if (!kind) return;
+            const glm::vec3& p = info.HitPoint;
+            cuts_.push_back({{"time", t}, {"name", object->name()}, {"kind", *kind}, {"point", {p.x, p.y, p.z}}});
+        }
     });
     logSink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& message) {
         // A held line written out later was taken when it was first logged.
@@ -42,6 +58,14 @@ RunRecord::RunRecord() {
         if (level == engine::LogLevel::Info) return;
         log_.push_back({{"level", engine::ToString(level)}, {"message", message}, {"time", engine::Time::time()}});
     });
+}
+
+std::optional<std::string> RunRecord::CutKind(const engine::GameObject& object) {
+    // As the slice controller tries them: a sliceable prop first, a rope second.
+    if (object.GetComponent<engine::SliceableBase>()) return "prop";
+    // A rope with no node left takes no more cuts.
+    if (auto* rope = object.GetComponent<HingeRopeHook>()) return rope->nodes().empty() ? std::nullopt : std::optional<std::string>("rope");
+    return std::nullopt;
 }
 
 RunRecord::~RunRecord() {
@@ -105,5 +129,6 @@ nlohmann::json RunRecord::Summary() const {
             if (root->name() == "SoftBody") chains.push_back({{"nodes", root->transform().childCount()}});
     }
     s["chains"] = chains;
+    s["cuts"] = cuts_;
     return s;
 }

@@ -9,12 +9,14 @@
 #include "engine/core/Signal.h"
 
 namespace engine {
+class GameObject;
 class Runtime;
-}
+}  // namespace engine
 
 // Everything that happened in one run, for the summary: the game's events, the
 // first game-over result, the log's warnings and errors, and what the engine's
-// recorder kept (haptics, sounds, particles, analytics).
+// recorder kept (haptics, sounds, particles, analytics), and every cut the
+// blade made.
 class RunRecord {
 public:
     RunRecord();
@@ -39,9 +41,14 @@ public:
     // line, when the record goes away during a hold.
     void ReleaseConsole(engine::LogLevel least = engine::LogLevel::Info);
 
+    // What a reached object is when the blade cuts it: "rope", "prop", or
+    // nothing for an object the slice controller leaves alone.
+    static std::optional<std::string> CutKind(const engine::GameObject& object);
+
 private:
     nlohmann::json events_ = nlohmann::json::array();
     nlohmann::json log_ = nlohmann::json::array();
+    nlohmann::json cuts_ = nlohmann::json::array();
     std::optional<bool> result_;
     double resultTime_ = 0.0;
     engine::Subscription logSink_;

@@ -36,6 +36,7 @@
 #include "ropes/NodeSpawner.h"
 #include "ropes/RopeAttachTarget.h"
 #include "slicing/SliceBoard.h"
+#include "slicing/SliceCharge.h"
 #include "slicing/SliceController.h"
 #include "slicing/SliceFlash.h"
 #include "slicing/SliceableObject.h"
@@ -66,6 +67,7 @@ void RegisterFolderComponents() {
     // slicing
     r.Register<SliceFlash>();
     r.Register<SliceBoard>();
+    r.Register<SliceCharge>();
     r.Register<SliceController>();
     r.Register<SliceableObject>();
     // drawing

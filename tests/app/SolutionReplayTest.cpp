@@ -48,6 +48,10 @@ TEST_P(SolutionReplay, WinsItsLevel) {
     const auto summary = run.Summary();
     EXPECT_EQ(summary["result"], "won") << s.script;
     EXPECT_TRUE(summary["log"].empty()) << summary["log"].dump();
+    // A slice solution shows the fewest swipes the level needs: all three stars.
+    if (s.edition == "slice") {
+        EXPECT_EQ(summary["stars"], 3) << s.script;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplay, ::testing::ValuesIn(ShippedSolutions()),
@@ -57,17 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplay, ::testing::ValuesIn(ShippedSol
 
 TEST(SolutionReplayList, EveryCatalogueLevelHasASolution) {
     // A level shipped without a solution is a level nobody has shown can be won.
-    std::ifstream in(std::filesystem::path(HEADWAY_ASSETS_DIR) / "scenes" / "draw" / "game.json");
-    const auto scene = nlohmann::json::parse(in);
-    size_t catalogue = 0;
-    for (const auto& object : scene["objects"])
-        for (const auto& component : object.value("components", nlohmann::json::array()))
-            if (component.value("type", "") == "GameController") catalogue = component["m_LevelConfigs"].size();
-    ASSERT_GE(catalogue, 8u);
-    std::set<int> solved;
-    for (const auto& s : ShippedSolutions())
-        if (s.edition == "draw") solved.insert(s.level);
-    for (int level = 1; level <= static_cast<int>(catalogue); ++level)
-        EXPECT_TRUE(solved.count(level)) << "draw level " << level << " has no solution script";
-    EXPECT_EQ(solved.size(), catalogue) << "a solution for a level the catalogue does not list";
+    for (const auto& [edition, least] : {std::pair<std::string, size_t>{"draw", 8u}, {"slice", 4u}}) {
+        SCOPED_TRACE(edition);
+        std::ifstream in(std::filesystem::path(HEADWAY_ASSETS_DIR) / "scenes" / edition / "game.json");
+        const auto scene = nlohmann::json::parse(in);
+        size_t catalogue = 0;
+        for (const auto& object : scene["objects"])
+            for (const auto& component : object.value("components", nlohmann::json::array()))
+                if (component.value("type", "") == "GameController") catalogue = component["m_LevelConfigs"].size();
+        ASSERT_GE(catalogue, least);
+        std::set<int> solved;
+        for (const auto& s : ShippedSolutions())
+            if (s.edition == edition) solved.insert(s.level);
+        for (int level = 1; level <= static_cast<int>(catalogue); ++level)
+            EXPECT_TRUE(solved.count(level)) << edition << " level " << level << " has no solution script";
+        EXPECT_EQ(solved.size(), catalogue) << "a solution for a level the catalogue does not list";
+    }
 }

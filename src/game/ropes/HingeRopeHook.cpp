@@ -57,10 +57,12 @@ void HingeRopeHook::SearchForTargetAndBuildRope(engine::GameObject* parentObject
 }
 
 engine::Rigidbody* HingeRopeHook::TargetBody() const {
-    engine::GameObject* target = m_Target.get();
     // A head's soft body is built round its object's own Rigidbody, the
-    // centre: that is the body the rope holds.
-    return target ? target->GetComponent<engine::Rigidbody>() : nullptr;
+    // centre: that is the body the rope holds. A marker on a prop has no body
+    // of its own: the rope holds the prop's, the nearest one above it.
+    for (engine::Transform* t = m_Target ? &m_Target->transform() : nullptr; t; t = t->parent())
+        if (auto* body = t->gameObject().GetComponent<engine::Rigidbody>()) return body;
+    return nullptr;
 }
 
 void HingeRopeHook::BuildChain(engine::GameObject* parent) {

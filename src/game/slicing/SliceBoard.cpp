@@ -58,8 +58,15 @@ void SliceBoard::FixedUpdate() {
 }
 
 // Every lift is taken, over the interface or not, pressed or not: with no
-// accepted press the flash flies the previous swipe's line again.
+// accepted press the flash flies the previous swipe's line again. After a
+// press the line ends where the finger lifts, also when no physics step came
+// between the press and the lift (a quick tap is a point and cuts nothing,
+// not a line back to the previous swipe's end).
 void SliceBoard::OnFingerUp(const engine::Finger&) {
+    if (m_IsFingerDown) {
+        glm::vec3 point;
+        if (PointerOnSurface(point)) m_LineEndPosition = point;
+    }
     m_IsFingerDown = false;
     if (engine::LineRenderer* line = m_Line.get()) line->SetEnabled(false);
     SliceInfo info = CollectSliceables(m_LineStartPosition, m_LineEndPosition);

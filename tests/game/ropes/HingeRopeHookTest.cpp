@@ -142,6 +142,21 @@ TEST_F(HingeRopeHookTest, AMarkedPointIsFoundInHierarchyOrderAndABadIndexBuildsN
               second->GetComponent<engine::Rigidbody>());
 }
 
+// A marker with no body of its own: the rope holds the prop it marks.
+TEST_F(HingeRopeHookTest, AMarkerWithoutABodyHangsTheRopeOnItsPropsBody) {
+    engine::GameObject* prop = w.rt->CreateObject("Plank", &root->transform());
+    prop->transform().SetPosition({0.0f, 0.0f, 0.0f});
+    auto* plank = prop->AddComponent<engine::Rigidbody>();
+    engine::GameObject* marker = w.rt->CreateObject("Marker", &prop->transform());
+    marker->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    marker->AddComponent<RopeAttachTarget>();
+    HingeRopeHook* hook = Hook({1.0f, 6.0f, 0.0f});
+    hook->SearchForTargetAndBuildRope(prop, root, 0);
+    EXPECT_EQ(hook->target(), marker);
+    ASSERT_FALSE(hook->nodes().empty());
+    EXPECT_EQ(hook->nodes().back()->GetComponent<engine::HingeJoint>()->connectedBody(), plank);
+}
+
 TEST_F(HingeRopeHookTest, TheDrawnRopeFollowsTheNodesAndASwipeCanMeetIt) {
     engine::GameObject* target = Target({0.0f, 0.0f, 0.0f});
     HingeRopeHook* hook = Hook({0.0f, 6.5f, 0.0f});

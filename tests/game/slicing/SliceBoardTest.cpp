@@ -295,6 +295,19 @@ TEST_F(SliceBoardTest, AReleaseWithoutAPressFliesThePreviousLineAgain) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "A", "C", "C"}));
 }
 
+TEST_F(SliceBoardTest, APressAndLiftInOneFrameIsAPointThatCutsNothing) {
+    // No physics step between them: the line must not run back to the
+    // previous end (the origin), which would cross block A.
+    using T = engine::InputEvent::Type;
+    const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint({-5.0f, 4.0f, surfaceFace()});
+    input.Push({T::Down, 0, {s.x, s.y}, false});
+    input.Push({T::Up, 0, {s.x, s.y}, false});
+    w.rt->Frame(0.02);
+    w.Run(0.45);
+    EXPECT_TRUE(reached.empty());
+    EXPECT_NEAR(board->lineEndPosition().x, -5.0f, 1e-3f) << "the line ends where the finger lifted";
+}
+
 TEST_F(SliceBoardTest, TheFlashSpraysOnSliceablePropsAtMostEveryFiftiethOfASecond) {
     engine::Collider& block = *w.rt->Find("A")->GetComponent<engine::Collider>();
     engine::Collider& wall = *w.rt->Find("Wall")->GetComponent<engine::Collider>();
