@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "LevelScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -26,9 +27,12 @@
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
 #include "levels/GameConstant.h"
+#include "levels/LevelConfig.h"
 #include "levels/LevelObject.h"
 #include "presentation/SoundManager.h"
+#include "play/LevelBuilder.h"
 #include "props/NonKinematicAfterTouch.h"
+#include "ropes/HingeRopeHook.h"
 #include "ropes/RopeAttachTarget.h"
 #include "slicing/SliceableObject.h"
 
@@ -88,7 +92,8 @@ size_t Descendants(const engine::Transform& t) {
 
 std::vector<RopeAttachTarget*> Markers(const GameObject& o) { return o.GetComponentsInChildren<RopeAttachTarget>(true); }
 
-struct SliceableTemplatesTest : ::testing::TestWithParam<SliceableKind> {
+// The sound the cuts play, the event bus and the shipped templates table.
+struct SliceableTemplateWorld : ::testing::Test {
     GameWorld w;
     GameObject* root = nullptr;
     std::shared_ptr<const GameConstant> constant;
@@ -129,6 +134,8 @@ struct SliceableTemplatesTest : ::testing::TestWithParam<SliceableKind> {
         return pieces;
     }
 };
+
+struct SliceableTemplatesTest : SliceableTemplateWorld, ::testing::WithParamInterface<SliceableKind> {};
 
 TEST_P(SliceableTemplatesTest, CutThroughTheMiddleFollowsTheHingeRule) {
     const SliceableKind& k = GetParam();
@@ -273,6 +280,82 @@ TEST_P(SliceableTemplatesTest, CutThroughTheMiddleFollowsTheHingeRule) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SliceableTemplatesTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(engine::EnumName(info.param.kind)); });
+
+// A level whose rope ends at the marker of a thin one-hinge block: cut near
+// the hinge, the long part lets go of its hinge yet still hangs from the rope,
+// which now holds that piece.
+TEST_F(SliceableTemplateWorld, ARopeOnTheMarkerHoldsThePieceCutFromItsHinge) {
+    LevelConfig level;
+    level.headTransformConfig.position = {-8, 1, 0};
+    level.bodyTransformConfig.position = {8, 0.25f, 0};
+    LevelConfig::PropConfigV2 rope = Prop(PropName::RopeHingePoint, {1.2f, 8.0f, 0.0f});
+    rope.ShouldAttachToGoalTarget = false;
+    rope.PropIndexToSearchForTarget = 1;
+    level.propConfigV2s = {Prop(PropName::StaticPlatform1, {0, 0, 0}, {30, 0.5f, 1}),
+                           Prop(PropName::SingeSliceableThinWithRopeTarget, {0.0f, 5.0f, 0.0f}), rope};
+    LevelBuilder::Build(level, *constant);
+    GameObject* levelRoot = w.rt->Find("LEVEL");
+    ASSERT_NE(levelRoot, nullptr);
+    std::vector<SliceableObject*> sliceables = levelRoot->GetComponentsInChildren<SliceableObject>();
+    ASSERT_EQ(sliceables.size(), 1u);
+    GameObject* block = &sliceables[0]->gameObject();
+    std::vector<HingeRopeHook*> hooks = levelRoot->GetComponentsInChildren<HingeRopeHook>();
+    ASSERT_EQ(hooks.size(), 1u);
+    ASSERT_EQ(Markers(*block).size(), 1u);
+    GameObject* marker = &Markers(*block)[0]->gameObject();
+    EXPECT_EQ(hooks[0]->target(), marker);
+    ASSERT_FALSE(hooks[0]->nodes().empty());
+    EXPECT_EQ(hooks[0]->nodes().back()->GetComponent<engine::HingeJoint>()->connectedBody(),
+              marker->GetComponent<engine::Rigidbody>());
+    w.rt->Frame(0.02);
+    EventManager::TriggerEvent(Events::OnGameStart, std::any{});
+
+    // The hinge is at x = -1.3 and the marker at x = 1.2: a cut at x = -0.8
+    // leaves the marker on the long, positive part, which falls off the hinge.
+    auto pieces = Cut(block, {-0.8f, 5.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(pieces);
+    w.rt->Frame(0.02);
+    EXPECT_EQ(pieces->negative->GetComponents<engine::HingeJoint>().size(), 1u);
+    EXPECT_TRUE(pieces->positive->GetComponents<engine::HingeJoint>().empty());
+    ASSERT_EQ(Markers(*pieces->positive).size(), 1u);
+    EXPECT_EQ(&Markers(*pieces->positive)[0]->gameObject(), marker);
+    EXPECT_TRUE(Markers(*pieces->negative).empty());
+
+    w.Run(3.0);
+    const glm::vec3 hook = hooks[0]->transform().position();
+    EXPECT_GT(pieces->positive->transform().position().y, 2.0f) << "the rope holds the cut-off part up";
+    EXPECT_LT(glm::distance(marker->transform().position(), hook), 4.5f);
+    EXPECT_LT(SliceableObject::DistanceToShape(*pieces->positive, marker->transform().position()), 0.05f);
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+// A level may stretch and turn a prop: the hinges still sit on their pins,
+// and a stretched block hangs from them once play begins.
+TEST_F(SliceableTemplateWorld, AStretchedAndTurnedBlockStillHangsOnItsPins) {
+    for (const SliceableKind& k : kKinds) {
+        if (k.hinges == 0) continue;
+        const std::string name(engine::EnumName(k.kind));
+        GameObject* prop = TemplateOf(k.kind)->Instantiate(*w.rt, &root->transform());
+        prop->transform().SetPosition({0.0f, 5.0f, 0.0f});
+        prop->transform().SetLocalScale({2.0f, 1.5f, 1.0f});
+        prop->transform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 30.0f))));
+        w.rt->Frame(0.02);
+        EventManager::TriggerEvent(Events::OnGameStart, std::any{});
+        w.Run(1.0);
+        std::vector<engine::HingeJoint*> hinges = prop->GetComponentsInChildren<engine::HingeJoint>();
+        int blockHinges = 0;
+        for (engine::HingeJoint* h : hinges) {
+            if (!h->gameObject().GetComponent<SliceableObject>()) continue;
+            ++blockHinges;
+            const glm::vec3 pin = h->connectedBody()->transform().position();
+            EXPECT_NEAR(glm::distance(h->worldAnchor(), pin), 0.0f, 0.05f) << name;
+            EXPECT_LT(SliceableObject::DistanceToShape(h->gameObject(), pin), 0.05f) << name;
+        }
+        EXPECT_EQ(blockHinges, k.hinges) << name;
+        w.rt->DestroyImmediate(prop);
+    }
+    EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
 
 // The kinds above are exactly the templates table's sliceable props.
 TEST(SliceableTemplatesTable, EveryKindWithASliceableTemplateIsListed) {
