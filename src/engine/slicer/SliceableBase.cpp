@@ -161,6 +161,15 @@ SlicedPieces SliceableBase::CreatePieces(const SliceCut& cut) {
     GameObject* copy = LiveCopy::Clone(self, self.transform().parent());
     Reshape(self, cut, false);
     if (copy) Reshape(*copy, cut, true);
+    // The two cut faces lie flat on each other: pieces that touched there
+    // would wedge like an arch and neither could swing on its hinge. The
+    // pieces of one prop pass through each other (a later cut's pieces join
+    // the same group, which the copy takes from the original).
+    if (auto* body = self.GetComponent<Rigidbody>()) {
+        if (body->collisionGroup() == 0) body->SetCollisionGroup(Rigidbody::NewCollisionGroup());
+        if (copy)
+            if (auto* other = copy->GetComponent<Rigidbody>()) other->SetCollisionGroup(body->collisionGroup());
+    }
     return {&self, copy};
 }
 

@@ -199,6 +199,9 @@ TEST_F(SliceableObjectTest, ATwoHingeBlockCutBetweenItsHingesHangsEachPieceOnIts
         engine::HingeJoint* hinge = Hinges(*piece)[0];
         EXPECT_NEAR(glm::distance(hinge->worldAnchor(), hinge->connectedBody()->transform().position()), 0.0f, 0.05f);
         EXPECT_GT(piece->transform().position().y, 1.0f) << "hangs rather than falls";
+        // Each half swings down from its own pin: the two cut faces, flat on
+        // each other at the cut, do not wedge them up like an arch.
+        EXPECT_LT(piece->transform().position().y, 2.8f) << piece->name() << " swings down on its hinge";
     }
 }
 
