@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/Game.h"
 #include "app/InputScript.h"
 #include "app/RunRecord.h"
@@ -20,23 +21,10 @@
 #include "engine/core/Log.h"
 
 namespace {
-constexpr double kDt = 1.0 / 60.0;
-constexpr double kBudgetMs = 1000.0 / 120.0;
-
-// A floor across the view, the head dropped onto it, its body out of reach on
-// a high ledge so that the level stays in play.
-const char* kLevel = R"({
-  "headBodyName": "BoyWithCap",
-  "headTransformConfig": {"position": [0, 11, 0], "rotation": [0, 0, 0]},
-  "bodyTransformConfig": {"position": [5.5, 17.25, 0], "rotation": [0, 0, 0]},
-  "kinematicHeadTillStart": false,
-  "propConfigV2s": [
-    {"PropName": "StaticPlatform1", "Position": [0, 0, 0], "Scale": [13.5, 0.5, 1]},
-    {"PropName": "StaticPlatform1", "Position": [5.5, 17, 0], "Scale": [2, 0.5, 1]}
-  ],
-  "starConfigs": [0.2, 0.4, 0.6],
-  "inkLength": 80
-})";
+using bench::kBudgetMs;
+using bench::kDt;
+using bench::Percentile;
+const char* const kLevel = bench::kFrameLevel;
 
 // Two zigzag strokes of 30 units: 30 nodes each at the game's spacing.
 const char* kInput = R"([
@@ -46,24 +34,10 @@ const char* kInput = R"([
    "world": [[-6, 7], [6, 7], [6, 5], [-6, 5], [-6, 3], [-2, 3]]}
 ])";
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/headway-frame-bench-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
 
 void BM_LevelFrameWithTwoChains(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
-    TempFolder dir;
+    bench::TempFolder dir("frame-bench");
     const auto levelFile = dir.path / "level.json";
     std::ofstream(levelFile) << kLevel;
     Options o;

@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "GameRegistration.h"
 #include "app/Game.h"
 #include "app/RunRecord.h"
@@ -68,29 +69,16 @@
 #include "slicing/SliceableObject.h"
 
 namespace {
-constexpr double kDt = 1.0 / 60.0;
-constexpr double kBudgetMs = 1000.0 / 120.0;
+using bench::kBudgetMs;
+using bench::kDt;
+using bench::Percentile;
 constexpr int kSliceableLayer = 13;
 constexpr glm::vec3 kBlockSize{4.0f, 0.4f, 1.0f};
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        char pattern[] = "/tmp/headway-slice-bench-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
 
 // The blade and the controller, as a slicing scene holds them.
 SliceFlash* AddSlicing(engine::Runtime& rt) {
@@ -151,7 +139,7 @@ SliceController::CuttingPlane VerticalPlane(float x) { return SliceController::P
 
 // A headless world with physics, tweens and the managers a cut calls on.
 struct BareWorld {
-    TempFolder dir;
+    bench::TempFolder dir{"slice-bench"};
     engine::TweenSystem tweens;
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::PhysicsWorld> physics;
@@ -277,21 +265,8 @@ void BM_IdleFramePair(benchmark::State& state) { CutFrames(state, false); }
 BENCHMARK(BM_CutHingedBlock)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_IdleFramePair)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-// The level of the headless frame bench: a floor across the view, the head
-// dropped onto it, its body out of reach on a high ledge so that the level
-// stays in play.
-const char* kLevel = R"({
-  "headBodyName": "BoyWithCap",
-  "headTransformConfig": {"position": [0, 11, 0], "rotation": [0, 0, 0]},
-  "bodyTransformConfig": {"position": [5.5, 17.25, 0], "rotation": [0, 0, 0]},
-  "kinematicHeadTillStart": false,
-  "propConfigV2s": [
-    {"PropName": "StaticPlatform1", "Position": [0, 0, 0], "Scale": [13.5, 0.5, 1]},
-    {"PropName": "StaticPlatform1", "Position": [5.5, 17, 0], "Scale": [2, 0.5, 1]}
-  ],
-  "starConfigs": [0.2, 0.4, 0.6],
-  "inkLength": 80
-})";
+// The level of the headless frame bench.
+const char* const kLevel = bench::kFrameLevel;
 
 // Each iteration: two fresh hinged blocks at the left of the view, one above
 // the other, a swipe down through both (or, without a cut, down a line to
@@ -300,7 +275,7 @@ const char* kLevel = R"({
 // after it.
 void LevelFrame(benchmark::State& state, bool cut) {
     engine::Log::SetConsoleEnabled(false);
-    TempFolder dir;
+    bench::TempFolder dir("slice-bench");
     const auto levelFile = dir.path / "level.json";
     std::ofstream(levelFile) << kLevel;
     Options o;
