@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "EffectManagers.h"
 #include "GameWorld.h"
 #include "LevelScene.h"
 #include "engine/audio/AudioSource.h"
@@ -32,18 +33,8 @@ struct HingeRopeHookTest : ::testing::Test {
 
     void SetUp() override {
         root = w.rt->CreateObject("LEVEL");
-        auto* sound = w.rt->CreateObject("SoundManager");
-        sound->SetActive(false);
-        sound->AddComponent<engine::AudioSource>();
-        sound->AddComponent<SoundManager>()->audioConfiguration = {{Sounds::SliceSound, "Slice"}};
-        sound->SetActive(true);
-        auto* fx = w.rt->CreateObject("ParticleManager");
-        fx->SetActive(false);
-        ParticleManager::Config row;
-        row.particle = Particles::RopeSlice;
-        row.particleEffect = engine::Assets::LoadTemplate("Effect_RopeSlice");
-        fx->AddComponent<ParticleManager>()->particlesConfiguration = {row};
-        fx->SetActive(true);
+        AddSliceSoundManager(*w.rt);
+        AddParticleManager(*w.rt, {Particles::RopeSlice});
     }
 
     engine::GameObject* Target(const glm::vec3& at) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectManagers.h"
 #include "GameWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Recorder.h"
@@ -50,13 +51,7 @@ struct SliceBoardTest : ::testing::Test {
         engine::Screen::Set(540, 960, 60);
         w.rt->AddSystem(&input);
         w.rt->CreateObject("EventManager")->AddComponent<Velmo::Tech::EventManager>();
-        auto* fx = w.rt->CreateObject("ParticleManager");
-        fx->SetActive(false);
-        ParticleManager::Config row;
-        row.particle = Particles::Slice;
-        row.particleEffect = engine::Assets::LoadTemplate("Effect_Slice");
-        fx->AddComponent<ParticleManager>()->particlesConfiguration = {row};
-        fx->SetActive(true);
+        AddParticleManager(*w.rt, {Particles::Slice});
 
         engine::GameObject* camera = w.rt->CreateObject("Main Camera");
         camera->SetTag("MainCamera");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "EffectManagers.h"
 #include "GameWorld.h"
 #include "LevelScene.h"
 #include "engine/core/GameObject.h"
@@ -74,15 +75,7 @@ struct SliceControllerRope : ::testing::Test {
         w.rt->Frame(0.02);  // the level scene loads and builds
         controller = w.rt->CreateObject("SliceController")->AddComponent<SliceController>();
         // Both slice effects are known, so that the one a rope cut must not play could show.
-        auto* fx = w.rt->CreateObject("ParticleManager");
-        fx->SetActive(false);
-        std::vector<ParticleManager::Config> rows(2);
-        rows[0].particle = Particles::Slice;
-        rows[0].particleEffect = engine::Assets::LoadTemplate("Effect_Slice");
-        rows[1].particle = Particles::RopeSlice;
-        rows[1].particleEffect = engine::Assets::LoadTemplate("Effect_RopeSlice");
-        fx->AddComponent<ParticleManager>()->particlesConfiguration = rows;
-        fx->SetActive(true);
+        AddParticleManager(*w.rt, {Particles::Slice, Particles::RopeSlice});
         hook = w.rt->FindFirst<HingeRopeHook>();
         ASSERT_NE(hook, nullptr);
         engine::Recorder::Clear();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectManagers.h"
 #include "GameWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -45,11 +46,7 @@ struct SliceableObjectTest : ::testing::Test {
 
     void SetUp() override {
         root = w.rt->CreateObject("LEVEL");
-        auto* sound = w.rt->CreateObject("SoundManager");
-        sound->SetActive(false);
-        sound->AddComponent<engine::AudioSource>();
-        sound->AddComponent<SoundManager>()->audioConfiguration = {{Sounds::SliceSound, "Slice"}};
-        sound->SetActive(true);
+        AddSliceSoundManager(*w.rt);
     }
 
     engine::Rigidbody* Anchor(const glm::vec3& at) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectManagers.h"
 #include "GameWorld.h"
 #include "LevelScene.h"
 #include "engine/audio/AudioSource.h"
@@ -101,11 +102,7 @@ struct SliceableTemplateWorld : ::testing::Test {
     void SetUp() override {
         w.rt->CreateObject("EventManager")->AddComponent<Velmo::Tech::EventManager>();
         w.rt->CreateObject("EventDelegateManager")->AddComponent<EventDelegateManager>();
-        auto* sound = w.rt->CreateObject("SoundManager");
-        sound->SetActive(false);
-        sound->AddComponent<engine::AudioSource>();
-        sound->AddComponent<SoundManager>()->audioConfiguration = {{Sounds::SliceSound, "Slice"}};
-        sound->SetActive(true);
+        AddSliceSoundManager(*w.rt);
         root = w.rt->CreateObject("LEVEL");
         constant = engine::Assets::Load<GameConstant>("game_constant.json");
         ASSERT_TRUE(constant);
