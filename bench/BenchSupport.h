@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "app/Options.h"
 
 namespace bench {
 
@@ -47,5 +50,16 @@ struct TempFolder {
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 };
+
+// A headless run of kFrameLevel, its level file and data folder in `dir`.
+inline Options FrameLevelOptions(const TempFolder& dir) {
+    const auto levelFile = dir.path / "level.json";
+    std::ofstream(levelFile) << kFrameLevel;
+    Options o;
+    o.headless = true;
+    o.dataDir = dir.path / "data";
+    o.levelFile = levelFile;
+    return o;
+}
 
 }  // namespace bench

@@ -24,7 +24,6 @@ namespace {
 using bench::kBudgetMs;
 using bench::kDt;
 using bench::Percentile;
-const char* const kLevel = bench::kFrameLevel;
 
 // Two zigzag strokes of 30 units: 30 nodes each at the game's spacing.
 const char* kInput = R"([
@@ -38,12 +37,7 @@ const char* kInput = R"([
 void BM_LevelFrameWithTwoChains(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     bench::TempFolder dir("frame-bench");
-    const auto levelFile = dir.path / "level.json";
-    std::ofstream(levelFile) << kLevel;
-    Options o;
-    o.headless = true;
-    o.dataDir = dir.path / "data";
-    o.levelFile = levelFile;
+    const Options o = bench::FrameLevelOptions(dir);
 
     std::vector<double> frames;
     double nodes = 0;

@@ -265,9 +265,6 @@ void BM_IdleFramePair(benchmark::State& state) { CutFrames(state, false); }
 BENCHMARK(BM_CutHingedBlock)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_IdleFramePair)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-// The level of the headless frame bench.
-const char* const kLevel = bench::kFrameLevel;
-
 // Each iteration: two fresh hinged blocks at the left of the view, one above
 // the other, a swipe down through both (or, without a cut, down a line to
 // their right that crosses nothing), the whole flight, then the pieces
@@ -276,12 +273,7 @@ const char* const kLevel = bench::kFrameLevel;
 void LevelFrame(benchmark::State& state, bool cut) {
     engine::Log::SetConsoleEnabled(false);
     bench::TempFolder dir("slice-bench");
-    const auto levelFile = dir.path / "level.json";
-    std::ofstream(levelFile) << kLevel;
-    Options o;
-    o.headless = true;
-    o.dataDir = dir.path / "data";
-    o.levelFile = levelFile;
+    const Options o = bench::FrameLevelOptions(dir);
     RunRecord record;
     auto game = std::make_unique<Game>(o);
     // Through the splash into the level, the head come to rest on the floor.
