@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/particles/ParticleSystemUpdater.h"
@@ -21,6 +23,23 @@
 #include "GameRegistration.h"
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
+
+namespace {
+// Progress, settings and the stats outbox live in the data folder. One that
+// cannot be written still lets the game run, but the player is told once,
+// at start-up, that nothing will be kept.
+bool CanWrite(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto probe = folder / ".headway-write-test";
+    bool writable = false;
+    if (FILE* f = std::fopen(probe.c_str(), "wb")) {
+        writable = std::fclose(f) == 0;
+        std::filesystem::remove(probe, ec);
+    }
+    return writable;
+}
+}  // namespace
 
 Game::LaunchOptionsScope::~LaunchOptionsScope() { GameController::SetLaunchOptions({}); }
 
@@ -46,7 +65,14 @@ Game::Game(const Options& o) {
     GameController::SetLaunchOptions(launch);
 
     engine::SettingsStore::Get().Open(dataDir_ / "settings.json");
-    engine::ServiceLog::SetFolder(dataDir_);
+    if (CanWrite(dataDir_)) {
+        engine::ServiceLog::SetFolder(dataDir_);
+    } else {
+        engine::Log::Warning("the data folder " + dataDir_.string() +
+                             " cannot be written: progress and settings will not be kept");
+        engine::SettingsStore::Get().MarkUnwritable();
+        engine::ServiceLog::SetFolder({});
+    }
     engine::AnalyticsClient::Reset();
     engine::SocialSdk::Reset();
     engine::Haptics::SetDevice(o.headless ? std::unique_ptr<engine::HapticsDevice>(std::make_unique<engine::RecordingHaptics>())

@@ -8,6 +8,7 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     exitNow = false;
     Options o;
     CLI::App app{"Headway: draw a line, bring the head home."};
+    app.set_version_flag("--version", std::string("headway ") + HEADWAY_VERSION);
     app.add_flag("--headless", o.headless, "run without a window, with a fixed frame time");
     app.add_option("--edition", o.edition, "draw or slice")->check(CLI::IsMember({"draw", "slice"}));
     std::string dataDir, levelFile, assets, input, screenshot;
@@ -27,6 +28,10 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
+        exitNow = true;
+        return o;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         exitNow = true;
         return o;
     } catch (const CLI::ParseError& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -17,6 +18,15 @@
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// Without a display server SDL falls back to a window nobody can see, and the
+// game would run there until killed. A video driver chosen by hand
+// (SDL_VIDEODRIVER) is the user's own decision.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
 
 double Seconds() {
     using namespace std::chrono;
@@ -35,6 +45,11 @@ bool WriteSummary(const nlohmann::json& summary, const std::string& where) {
 }  // namespace
 
 int RunWindow(const Options& options) {
+    if (!HasDisplay()) {
+        std::cerr << "headway: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "--headless runs without one\n";
+        return 2;
+    }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     RunRecord record;

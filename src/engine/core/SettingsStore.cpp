@@ -20,6 +20,7 @@ void SettingsStore::Open(const std::filesystem::path& file) {
     file_ = file;
     values_.clear();
     dirty_ = false;
+    failing_ = false;
     if (file_.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
@@ -92,6 +93,12 @@ void SettingsStore::DeleteAll() {
     values_.clear();
 }
 
+bool SettingsStore::Fail(const std::string& message) {
+    if (!failing_) Log::Error(message);
+    failing_ = true;
+    return false;
+}
+
 bool SettingsStore::Save() {
     if (file_.empty() || !dirty_) return true;
     nlohmann::json json = nlohmann::json::object();
@@ -103,25 +110,21 @@ bool SettingsStore::Save() {
     std::filesystem::path temp = file_;
     temp += ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        Log::Error("settings: cannot write " + temp.string());
-        return false;
-    }
+    if (!f) return Fail("settings: cannot write " + temp.string());
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
                          ::fsync(fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
         std::filesystem::remove(temp, ec);
-        Log::Error("settings: writing " + temp.string() + " failed");
-        return false;
+        return Fail("settings: writing " + temp.string() + " failed");
     }
     std::filesystem::rename(temp, file_, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        Log::Error("settings: cannot replace " + file_.string() + ": " + ec.message());
-        return false;
+        return Fail("settings: cannot replace " + file_.string() + ": " + ec.message());
     }
     dirty_ = false;
+    failing_ = false;
     return true;
 }
 

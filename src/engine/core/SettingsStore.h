@@ -24,9 +24,14 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file; false (and an error in the log) when it cannot. A store
-    // that holds what was last read or saved has nothing to write.
+    // Writes the file; false when it cannot. The first failure is an error in
+    // the log; later ones stay quiet until a save succeeds again (a folder that
+    // cannot be written fails every save). A store that holds what was last
+    // read or saved has nothing to write.
     bool Save();
+    // The folder is known to be read-only (the player has been told): saves
+    // still fail, without an error each.
+    void MarkUnwritable() { failing_ = true; }
 
     const std::map<std::string, int, std::less<>>& values() const { return values_; }
 
@@ -34,6 +39,8 @@ private:
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> values_;
     bool dirty_ = false;
+    bool failing_ = false;
+    bool Fail(const std::string& message);
 };
 
 }  // namespace engine

@@ -94,6 +94,18 @@ TEST_F(CoreSettings, SaveFailureIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(TempDir::Read(file), before);
     EXPECT_EQ(errors.size(), 1u);
+    // Every later save fails the same way: still the one error, not one per save.
+    store.SetInt("a", 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(errors.size(), 1u);
+    // Once a save goes through, a new failure is news again.
+    fs::remove_all(file.string() + ".tmp");
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(nlohmann::json::parse(TempDir::Read(file))["a"], 3);
+    fs::create_directories(file.string() + ".tmp/x");
+    store.SetInt("a", 4);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(errors.size(), 2u);
 }
 
 struct CorruptCase {
