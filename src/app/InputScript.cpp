@@ -48,6 +48,8 @@ void ExpandStroke(const engine::Json& e, double t, int finger, double step, engi
         if (!e.contains("duration")) c.Fail("a stroke needs a \"duration\"");
         engine::Read(e["duration"], duration, c);
         if (!(duration > 0.0)) c.Fail("must be more than 0");
+        // A stroke is a finger's gesture: a minute is already far more than one takes.
+        if (duration > 60.0) c.Fail("a stroke lasts at most 60 seconds");
     }
     std::vector<double> along{0.0};
     for (size_t i = 1; i < points.size(); ++i) along.push_back(along.back() + glm::length(points[i] - points[i - 1]));
@@ -83,7 +85,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
     engine::Json json;
     try {
         json = engine::Json::parse(text);
-    } catch (const engine::Json::parse_error& e) {
+    } catch (const engine::Json::exception& e) {
         throw engine::DataError(file, "", std::string("not valid JSON: ") + e.what());
     }
     engine::LoadContext c(file);
@@ -106,6 +108,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
             if (!e.contains("t")) c.Fail("every event needs its time \"t\"");
             engine::Read(e["t"], a.t, c);
             if (a.t < 0.0) c.Fail("times start at 0");
+            if (a.t > 86400.0) c.Fail("times end at 86400 (a day of play)");
         }
         if (e.contains("finger")) {
             engine::LoadContext::Scope s(c, "finger");

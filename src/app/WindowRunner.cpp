@@ -36,11 +36,11 @@ double Seconds() {
 bool WriteSummary(const nlohmann::json& summary, const std::string& where) {
     if (where.empty()) return true;
     if (where == "-") {
-        std::cout << summary.dump(2) << "\n";
+        std::cout << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return true;
     }
     std::ofstream out(where, std::ios::binary);
-    return out && (out << summary.dump(2) << "\n");
+    return out && (out << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n");
 }
 }  // namespace
 

@@ -40,6 +40,9 @@ void SettingsStore::Open(const std::filesystem::path& file) {
                 for (auto it = json.begin(); it != json.end(); ++it) {
                     if (!it.value().is_number_integer())
                         throw std::runtime_error("value of \"" + it.key() + "\" is not a whole number");
+                    // Unsigned first: 18446744073709551615 must not wrap round to -1.
+                    if (it.value().is_number_unsigned() && it.value().get<unsigned long long>() > INT32_MAX)
+                        throw std::runtime_error("value of \"" + it.key() + "\" is out of range");
                     const auto v = it.value().get<long long>();
                     if (v < INT32_MIN || v > INT32_MAX)
                         throw std::runtime_error("value of \"" + it.key() + "\" is out of range");
