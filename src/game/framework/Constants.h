@@ -14,6 +14,9 @@ struct Constants {
     // Per-level keys: the level counter is appended, e.g. KEY_CURRENT_LEVEL_ATTEMPTS7.
     static inline const std::string KEY_CURRENT_LEVEL_ATTEMPTS = "KEY_CURRENT_LEVEL_ATTEMPTS";
     static inline const std::string KEY_CURRENT_LEVEL_ATTEMPT_TIME = "KEY_CURRENT_LEVEL_ATTEMPT_TIME";
+    // The level counter runs from 1 and stops here (the same bound as --level):
+    // a stored number outside 1..MAX_LEVEL_NUMBER is a corrupt settings file.
+    static constexpr int MAX_LEVEL_NUMBER = 1000000;
 };
 
 }  // namespace Velmo::Settings

@@ -81,7 +81,8 @@ public:
         const int n = m_CurrentLevelNumber;
         if (success) {
             if (auto report = GameManagerHooks::Get().levelSuccess) report(n, "Level");
-            SetCurrentLevelNumber(n + 1);
+            // Saturates: a counter at the last number stays there.
+            SetCurrentLevelNumber(n < Settings::Constants::MAX_LEVEL_NUMBER ? n + 1 : n);
         } else {
             if (auto report = GameManagerHooks::Get().levelFail) report(n, "Level");
         }
@@ -122,6 +123,11 @@ public:
 protected:
     void Awake() override {
         SingletonInstance<T>::Awake();
+        using Settings::Constants;
+        if (const int stored = Store().GetInt(Constants::KEY_CURRENT_LEVEL_NULBER, 1);
+            stored < 1 || stored > Constants::MAX_LEVEL_NUMBER)
+            Store().SetAside("the stored level " + std::to_string(stored) + " is outside 1.." +
+                             std::to_string(Constants::MAX_LEVEL_NUMBER));
         canPlayHaptik = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, 1) == 1;
         canPlaySound = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, 1) == 1;
     }
