@@ -1,4 +1,4 @@
-// The settings panel of the draw game scene and its sound and haptics switches.
+// The settings panel of the draw game scene and its sound, haptics and reduce-motion switches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +26,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
         engine::GameObject* entries = At("Canvas/SettingsPanel/Entries");
         bool all = true;
         for (engine::Transform* child : entries->transform().children()) all = all && child->gameObject().activeSelf();
-        return all && entries->transform().childCount() == 3;
+        return all && entries->transform().childCount() == 4;
     }
     bool EntriesHidden() const {
         for (engine::Transform* child : At("Canvas/SettingsPanel/Entries")->transform().children())
@@ -45,7 +45,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
 TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStillReachesTheGame) {
     ASSERT_NE(handler(), nullptr);
     EXPECT_FALSE(handler()->isSettingsOpen);
-    EXPECT_EQ(handler()->childList.size(), 3u);
+    EXPECT_EQ(handler()->childList.size(), 4u);  // the backdrop and three switches
     EXPECT_TRUE(EntriesHidden());
 
     TapOn("Canvas/SettingsPanel/Settings");
