@@ -103,7 +103,7 @@ void Game::FreeTheCamera(engine::Runtime& rt) {
     body->SetDrag(3.0f);
     body->SetFreezeRotation(true);
     auto* move = o.AddComponent<CameraMove>();
-    move->m_MovementForce = 60.0f;
+    move->m_MovementForce = 30.0f;
     // The camera looks into the level: "Vertical" flies it up and down the screen.
     move->m_VerticalMovesUp = true;
 }
