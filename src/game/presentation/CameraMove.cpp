@@ -19,10 +19,13 @@ glm::vec3 CameraMove::ShapeInput(float horizontal, float vertical) {
 }
 
 void CameraMove::Update() {
+    m_Input = ShapeInput(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
+}
+
+void CameraMove::FixedUpdate() {
     engine::Rigidbody* body = m_Body.get();
     if (!body) return;
-    const glm::vec3 input =
-        ShapeInput(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
+    const glm::vec3 input = m_Input;
     const engine::Transform& t = transform();
     const glm::vec3 along = t.rotation() * (m_VerticalMovesUp ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1));
     const glm::vec3 right = t.rotation() * glm::vec3(1, 0, 0);

@@ -75,8 +75,8 @@ TEST_P(CameraMoveBody, EachFramesForceMovesTheBodyAlongTheCamerasAxes) {
     input.SetAxis("Horizontal", c.horizontal);
     input.SetAxis("Vertical", c.vertical);
     const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
-    // First frame: Start takes the body, Update adds the first push, which
-    // the next frame's step applies.
+    // First frame: Start takes the body, Update reads the input, which the
+    // next frame's step pushes with.
     w.rt->Frame(dt);
     EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
     w.rt->Frame(dt);
@@ -110,6 +110,31 @@ TEST(CameraMove, WithVerticalMovesUpTheVerticalAxisPushesAlongTheCamerasUp) {
     EXPECT_GT(o->transform().position().y, 8.0f);
     EXPECT_EQ(o->transform().position().z, -21.0f);
     w.rt->RemoveSystem(&input);
+}
+
+// The velocity a full push to the right gives in `seconds`, at frames of `frameDt`.
+float VelocityAfter(double seconds, float frameDt) {
+    GameWorld w;
+    engine::InputSystem input;
+    w.rt->AddSystem(&input);
+    engine::GameObject* o = w.rt->CreateObject("Main Camera");
+    auto* body = o->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    o->AddComponent<CameraMove>();
+    w.rt->Frame(frameDt);  // the first frame reads the input...
+    input.SetAxis("Horizontal", 1.0f);
+    w.rt->Frame(frameDt);  // ...as of this frame
+    w.Run(seconds, frameDt);
+    const float v = body->velocity().x;
+    w.rt->RemoveSystem(&input);
+    return v;
+}
+
+TEST(CameraMove, ThePushIsTheSameAtAnyFrameRate) {
+    const float atFifty = VelocityAfter(0.4, 0.02f);
+    EXPECT_GT(atFifty, 0.0f);
+    EXPECT_NEAR(VelocityAfter(0.4, 0.005f), atFifty, atFifty * 0.02f);  // four frames a step
+    EXPECT_NEAR(VelocityAfter(0.4, 0.04f), atFifty, atFifty * 0.02f);   // two steps a frame
 }
 
 }  // namespace
