@@ -41,6 +41,8 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     app.add_option("--screenshot-at", o.screenshotAt, "seconds after the game scene's first frame for --screenshot")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
+    app.add_flag("--free-camera", o.freeCamera,
+                 "fly the game scene's camera with the arrow keys, W A S D or a game controller's left stick");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -27,6 +27,7 @@ public:
     int loopLevelsFrom = 2;
     bool canPlaySound = true;
     bool canPlayHaptik = true;
+    bool reduceMotion = false;
 
     int CurrentLevelNumber() const { return m_CurrentLevelNumber; }
     void SetCurrentLevelNumber(int value) {
@@ -45,6 +46,13 @@ public:
         Store().SetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, value ? 1 : 0);
         Store().Save();
         canPlayHaptik = value;
+    }
+    // On: the camera does not shake.
+    bool ReduceMotion() const { return reduceMotion; }
+    void SetReduceMotion(bool value) {
+        Store().SetInt(Settings::Constants::KEY_REDUCE_MOTION, value ? 1 : 0);
+        Store().Save();
+        reduceMotion = value;
     }
     int CurrentLevelAttempts() const { return m_CurrentLevelAttempts; }
     int CurrentLevelAttemptsTime() const { return m_CurrentLevelAttemptTime; }
@@ -130,6 +138,7 @@ protected:
                              std::to_string(Constants::MAX_LEVEL_NUMBER));
         canPlayHaptik = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, 1) == 1;
         canPlaySound = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, 1) == 1;
+        reduceMotion = Store().GetInt(Settings::Constants::KEY_REDUCE_MOTION, 0) == 1;
     }
 
     void OnEnable() override {
