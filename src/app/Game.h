@@ -44,6 +44,9 @@ private:
     };
 
     void BuildScene(engine::Runtime& rt, int buildIndex);
+    // Puts assets/scenes/<name>.json at build index 1, where the splash hands
+    // over. Throws engine::DataError for a scene that is not there or cannot be read.
+    void ReplaceGameScene(const std::string& name);
 
     // Members go away in the reverse order of these lines, also when the
     // constructor throws: the runtime first (its objects' destruction hooks

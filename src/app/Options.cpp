@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 
@@ -23,6 +24,16 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     app.add_option("--screenshot", screenshot, "save a PNG screenshot to FILE");
     app.add_option("--screenshot-at", o.screenshotAt, "seconds after the game scene's first frame for --screenshot")
         ->check(CLI::Range(0.0, 86400.0));
+    app.add_option("--scene", o.scene, "play the scene assets/scenes/NAME.json in place of the game scene (e.g. sketch)")
+        ->check(CLI::Validator(
+            [](const std::string& name) -> std::string {
+                if (name.empty()) return "a scene name is not empty";
+                for (char c : name)
+                    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+                        return "a scene name is letters, digits, '_' and '-': \"" + name + "\"";
+                return "";
+            },
+            "NAME"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

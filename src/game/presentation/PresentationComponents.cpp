@@ -1,6 +1,8 @@
 #include "presentation/PresentationComponents.h"
 
+#include "presentation/AudioPlayer.h"
 #include "presentation/PaletteManager.h"
+#include "presentation/ParticleEffectManager.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
 #include "engine/core/Assets.h"
@@ -15,4 +17,6 @@ void RegisterPresentationComponents() {
     r.Register<Velmo::Tech::PaletteManager>();
     r.Register<ParticleManager>();
     r.Register<SoundManager>();
+    r.Register<ParticleEffectManager>();
+    r.Register<AudioPlayer>();
 }
