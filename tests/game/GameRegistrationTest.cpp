@@ -27,7 +27,7 @@ const char* const kShippedNames[] = {
     "GameController", "GameSDKInitialize", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
     "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
-    "LineRenderer", "MeshRenderer", "MoveOnPath", "NoWinZoneHelp", "NodeSpawner", "NonKinematicAfterTouch",
+    "LineRenderer", "MeshRenderer", "MoveOnPath", "NodeSpawner", "NonKinematicAfterTouch",
     "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "ParticleManager", "ParticleSystem",
     "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
     "RopeAttachTarget", "SettingsButton", "SettingsHandler", "ShowOnFirstFrame", "SliceableObject", "SoftBody",
