@@ -12,6 +12,7 @@
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
 #include "play/LevelBuilder.h"
+#include "ui/HelpBlob.h"
 
 using PropName = GameConstant::PropName;
 using HeadBodyName = GameConstant::HeadBodyName;
@@ -176,6 +177,26 @@ TEST_F(LevelBuildTest, AKindMissingFromTheTableIsAContentError) {
     LevelBuilder::Build(level, empty);
     EXPECT_TRUE(Children().empty());
     EXPECT_NE(LastError().find("no templates for HeadBodyName BoyWithCap"), std::string::npos);
+}
+
+TEST_F(LevelBuildTest, EveryHeadGetsTheScenesHelpBubbleUnlessItsDataNamesOne) {
+    HelpBlob* scenes = w.rt->CreateObject("HelpBlob")->AddComponent<HelpBlob>();
+    constant.HeadBodyPairs.push_back(
+        {HeadBodyName::JellyMan2,
+         Inline("OwnBubbleHead", R"({"tag": "Head", "components": [{"type": "Head", "helpBlob": "Bubble"}],
+                                     "children": [{"name": "Bubble", "components": [{"type": "HelpBlob"}]}]})"),
+         Inline("Body2", R"({"tag": "Goal", "components": [{"type": "HeadlessBody"}]})")});
+    LevelConfig level;
+    level.hasSecondHeadBody = true;
+    level.headBodyName2 = HeadBodyName::JellyMan2;
+    LevelBuilder::Build(level, constant);
+    EXPECT_TRUE(LastError().empty()) << LastError();
+    Head* first = w.rt->Find("BoyWithCap_Head")->GetComponent<Head>();
+    Head* second = w.rt->Find("OwnBubbleHead")->GetComponent<Head>();
+    EXPECT_EQ(first->helpBlob.get(), scenes);
+    ASSERT_NE(second->helpBlob.get(), nullptr);
+    EXPECT_EQ(&second->helpBlob->gameObject(), &second->gameObject().transform().Find("Bubble")->gameObject())
+        << "the head's own bubble stays";
 }
 
 // The editor capture lives on the level and on the game manager; both give the same poses and fail the same way.
