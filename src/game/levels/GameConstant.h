@@ -44,6 +44,8 @@ struct GameConstant {
         BalanceWithAttatchPoint = 29,
         Rock = 30,
         GoalCollider = 31,
+        // A wobbly jelly dome on springs.
+        JellyBlock = 32,
     };
 
     struct HeadBodyPair {
@@ -85,7 +87,7 @@ struct engine::EnumTraits<GameConstant::HeadBodyName> {
 
 template <>
 struct engine::EnumTraits<GameConstant::PropName> {
-    static constexpr std::array<std::string_view, 32> names{
+    static constexpr std::array<std::string_view, 33> names{
         "PlatformBase",
         "SliceableBox",
         "SliceableSingleHinge",
@@ -118,5 +120,6 @@ struct engine::EnumTraits<GameConstant::PropName> {
         "BalanceWithAttatchPoint",
         "Rock",
         "GoalCollider",
+        "JellyBlock",
     };
 };

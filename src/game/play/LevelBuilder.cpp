@@ -5,6 +5,7 @@
 
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
+#include "characters/HelpBubble.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/ContentError.h"
@@ -41,6 +42,8 @@ Pair BuildPair(engine::Runtime& rt, engine::Transform& root,
                            "\" has no HeadlessBody");
     head->SetHeadlessBody(body);
     body->SetHead(head);
+    // A head template cannot point at the scene's help bubble; the head gets it here.
+    if (!head->helpBlob) head->helpBlob = rt.FindFirst<HelpBubble>();
     return p;
 }
 }  // namespace
