@@ -24,7 +24,7 @@ const char* const kShippedNames[] = {
     "Animator", "AttatchPoint", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera",
     "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
     "DrawingBoard", "EdgeCollider", "EnableDisableBatch", "EventDelegateManager", "EventManager",
-    "GameController", "GameSDKInitialize", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
+    "GameController", "GameSDKInitialize", "Girl", "GirlAndBoyResult", "GirlFriend", "GoalBoy", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
     "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
     "LineRenderer", "MeshRenderer", "MoveOnPath", "NoWinZoneHelp", "NodeSpawner", "NonKinematicAfterTouch",

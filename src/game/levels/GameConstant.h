@@ -44,6 +44,9 @@ struct GameConstant {
         BalanceWithAttatchPoint = 29,
         Rock = 30,
         GoalCollider = 31,
+        Girl = 32,
+        GoalBoy = 33,
+        GirlFriend = 34,
     };
 
     struct HeadBodyPair {
@@ -85,7 +88,7 @@ struct engine::EnumTraits<GameConstant::HeadBodyName> {
 
 template <>
 struct engine::EnumTraits<GameConstant::PropName> {
-    static constexpr std::array<std::string_view, 32> names{
+    static constexpr std::array<std::string_view, 35> names{
         "PlatformBase",
         "SliceableBox",
         "SliceableSingleHinge",
@@ -118,5 +121,8 @@ struct engine::EnumTraits<GameConstant::PropName> {
         "BalanceWithAttatchPoint",
         "Rock",
         "GoalCollider",
+        "Girl",
+        "GoalBoy",
+        "GirlFriend",
     };
 };
