@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -7,12 +8,16 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/particles/ParticleSystemUpdater.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/picking/ShapePressSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/services/Haptics.h"
@@ -21,6 +26,24 @@
 #include "GameRegistration.h"
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
+#include "presentation/CameraMove.h"
+
+namespace {
+// Progress, settings and the stats outbox live in the data folder. One that
+// cannot be written still lets the game run, but the player is told once,
+// at start-up, that nothing will be kept.
+bool CanWrite(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const auto probe = folder / ".headway-write-test";
+    bool writable = false;
+    if (FILE* f = std::fopen(probe.c_str(), "wb")) {
+        writable = std::fclose(f) == 0;
+        std::filesystem::remove(probe, ec);
+    }
+    return writable;
+}
+}  // namespace
 
 Game::LaunchOptionsScope::~LaunchOptionsScope() { GameController::SetLaunchOptions({}); }
 
@@ -46,7 +69,14 @@ Game::Game(const Options& o) {
     GameController::SetLaunchOptions(launch);
 
     engine::SettingsStore::Get().Open(dataDir_ / "settings.json");
-    engine::ServiceLog::SetFolder(dataDir_);
+    if (CanWrite(dataDir_)) {
+        engine::ServiceLog::SetFolder(dataDir_);
+    } else {
+        engine::Log::Warning("the data folder " + dataDir_.string() +
+                             " cannot be written: progress and settings will not be kept");
+        engine::SettingsStore::Get().MarkUnwritable();
+        engine::ServiceLog::SetFolder({});
+    }
     engine::AnalyticsClient::Reset();
     engine::SocialSdk::Reset();
     engine::Haptics::SetDevice(o.headless ? std::unique_ptr<engine::HapticsDevice>(std::make_unique<engine::RecordingHaptics>())
@@ -58,6 +88,8 @@ Game::Game(const Options& o) {
     tweens_ = std::make_unique<engine::TweenSystem>();
     particles_ = std::make_unique<engine::ParticleSystemUpdater>();
     gui_ = std::make_unique<engine::GuiSystem>();
+    shapePresses_ = std::make_unique<engine::ShapePressSystem>();
+    freeCamera_ = o.freeCamera;
     // Frame order: physics steps, input before Update, effects and interface
     // filled before the renderer draws.
     runtime_->AddSystem(physics_.get());
@@ -65,6 +97,7 @@ Game::Game(const Options& o) {
     runtime_->AddSystem(tweens_.get());
     runtime_->AddSystem(particles_.get());
     runtime_->AddSystem(gui_.get());
+    runtime_->AddSystem(shapePresses_.get());
 
     const std::string buildList = "scenes/" + o.edition + "/build.json";
     if (std::error_code ec; !std::filesystem::is_regular_file(engine::Assets::Resolve(buildList), ec))
@@ -86,16 +119,33 @@ Game::Game(const Options& o) {
 
 Game::~Game() { runtime_->SendApplicationQuit(); }
 
+void Game::FreeTheCamera(engine::Runtime& rt) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || &camera->runtime() != &rt || camera->gameObject().GetComponent<CameraMove>()) return;
+    engine::GameObject& o = camera->gameObject();
+    // It touches nothing (no shape), floats, and comes to rest soon after the keys are let go.
+    auto* body = o.AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetDrag(3.0f);
+    body->SetFreezeRotation(true);
+    auto* move = o.AddComponent<CameraMove>();
+    move->m_MovementForce = 30.0f;
+    // The camera looks into the level: "Vertical" flies it up and down the screen.
+    move->m_VerticalMovesUp = true;
+}
+
 void Game::BuildScene(engine::Runtime& rt, int index) {
     const std::string& scene = rt.buildList().at(static_cast<size_t>(index));
     if (startupSceneBuilt_) {
         // Scenes loaded during play: the runtime logs what fails, and play goes on.
         engine::SceneLoader::Build(rt, scene);
+        if (freeCamera_ && index == 1) FreeTheCamera(rt);
         return;
     }
     startupSceneBuilt_ = true;
     try {
         engine::SceneLoader::Build(rt, scene);
+        if (freeCamera_ && index == 1) FreeTheCamera(rt);
     } catch (const engine::DataError&) {
         startupError_ = std::current_exception();
     }

@@ -78,10 +78,10 @@ int RunHeadless(const Options& options) {
     const auto summary = record.Summary();
     game.reset();
     if (options.summary == "-") {
-        std::cout << summary.dump(2) << "\n";
+        std::cout << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } else if (!options.summary.empty()) {
         std::ofstream out(options.summary, std::ios::binary);
-        if (!out || !(out << summary.dump(2) << "\n")) {
+        if (!out || !(out << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n")) {
             std::cerr << "headway: cannot write the summary to " << options.summary << "\n";
             return 2;
         }

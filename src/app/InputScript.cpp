@@ -48,6 +48,8 @@ void ExpandStroke(const engine::Json& e, double t, int finger, double step, engi
         if (!e.contains("duration")) c.Fail("a stroke needs a \"duration\"");
         engine::Read(e["duration"], duration, c);
         if (!(duration > 0.0)) c.Fail("must be more than 0");
+        // A stroke is a finger's gesture: a minute is already far more than one takes.
+        if (duration > 60.0) c.Fail("a stroke lasts at most 60 seconds");
     }
     std::vector<double> along{0.0};
     for (size_t i = 1; i < points.size(); ++i) along.push_back(along.back() + glm::length(points[i] - points[i - 1]));
@@ -83,7 +85,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
     engine::Json json;
     try {
         json = engine::Json::parse(text);
-    } catch (const engine::Json::parse_error& e) {
+    } catch (const engine::Json::exception& e) {
         throw engine::DataError(file, "", std::string("not valid JSON: ") + e.what());
     }
     engine::LoadContext c(file);
@@ -94,7 +96,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
         const auto& e = json[i];
         if (!e.is_object()) c.Fail("an event is an object");
         for (auto it = e.begin(); it != e.end(); ++it) {
-            static const char* known[] = {"t", "type", "world", "screen", "finger", "button", "duration", "comment"};
+            static const char* known[] = {"t", "type", "world", "screen", "finger", "button", "duration", "key", "held", "comment"};
             if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; })) {
                 engine::LoadContext::Scope s(c, it.key());
                 c.Fail("unknown key");
@@ -106,6 +108,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
             if (!e.contains("t")) c.Fail("every event needs its time \"t\"");
             engine::Read(e["t"], a.t, c);
             if (a.t < 0.0) c.Fail("times start at 0");
+            if (a.t > 86400.0) c.Fail("times end at 86400 (a day of play)");
         }
         if (e.contains("finger")) {
             engine::LoadContext::Scope s(c, "finger");
@@ -132,11 +135,27 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
             if (!e.contains("button")) c.Fail("a click names its \"button\"");
             engine::Read(e["button"], a.button, c);
             script.actions.push_back(a);
+        } else if (type == "key") {
+            a.kind = Action::Kind::Key;
+            {
+                engine::LoadContext::Scope s(c, "key");
+                if (!e.contains("key")) c.Fail("a key event names its \"key\" (Left, Right, Up, Down, A, D, W or S)");
+                std::string name;
+                engine::Read(e["key"], name, c);
+                const std::optional<engine::Key> key = engine::KeyFromName(name);
+                if (!key) c.Fail("unknown key \"" + name + "\" (Left, Right, Up, Down, A, D, W or S)");
+                a.key = *key;
+            }
+            if (e.contains("held")) {
+                engine::LoadContext::Scope s(c, "held");
+                engine::Read(e["held"], a.held, c);
+            }
+            script.actions.push_back(a);
         } else if (type == "stroke") {
             ExpandStroke(e, a.t, a.finger, step, c, script.actions);
         } else {
             engine::LoadContext::Scope s(c, "type");
-            c.Fail("unknown event type \"" + type + "\" (down, move, up, click or stroke)");
+            c.Fail("unknown event type \"" + type + "\" (down, move, up, click, stroke or key)");
         }
     }
     std::stable_sort(script.actions.begin(), script.actions.end(),

@@ -19,6 +19,7 @@ struct Options {
     std::filesystem::path input;      // an input script to play
     std::filesystem::path screenshot; // where to save a screenshot
     double screenshotAt = 0.0;        // its time, seconds since the game scene's first frame
+    bool freeCamera = false;          // the game scene's camera flies with the arrow keys or a stick
 };
 
 // A command line that cannot be run: one line for the player.

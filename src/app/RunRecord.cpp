@@ -9,6 +9,7 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/core/Recorder.h"
+#include "engine/render/Camera.h"
 #include "engine/slicer/SliceableBase.h"
 #include "framework/EventManager.h"
 #include "ropes/HingeRopeHook.h"
@@ -108,7 +109,7 @@ nlohmann::json RunRecord::Summary() const {
     s["result"] = result_ ? (*result_ ? "won" : "lost") : "none";
     s["time"] = result_ ? nlohmann::json(resultTime_) : nlohmann::json(nullptr);
     s["events"] = events_;
-    for (const char* category : {"haptics", "sounds", "particles", "analytics", "animations"})
+    for (const char* category : {"haptics", "sounds", "particles", "analytics", "shakes", "animations"})
         s[category] = engine::Recorder::Category(category);
     nlohmann::json store = nlohmann::json::object();
     for (auto& [k, v] : engine::SettingsStore::Get().values()) store[k] = v;
@@ -130,5 +131,10 @@ nlohmann::json RunRecord::Summary() const {
     }
     s["chains"] = chains;
     s["cuts"] = cuts_;
+    s["camera"] = nullptr;
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const glm::vec3 p = camera->transform().position();
+        s["camera"] = {p.x, p.y, p.z};
+    }
     return s;
 }

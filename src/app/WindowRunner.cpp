@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -18,6 +19,15 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// Without a display server SDL falls back to a window nobody can see, and the
+// game would run there until killed. A video driver chosen by hand
+// (SDL_VIDEODRIVER) is the user's own decision.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
 double Seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -26,15 +36,20 @@ double Seconds() {
 bool WriteSummary(const nlohmann::json& summary, const std::string& where) {
     if (where.empty()) return true;
     if (where == "-") {
-        std::cout << summary.dump(2) << "\n";
+        std::cout << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return true;
     }
     std::ofstream out(where, std::ios::binary);
-    return out && (out << summary.dump(2) << "\n");
+    return out && (out << summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n");
 }
 }  // namespace
 
 int RunWindow(const Options& options) {
+    if (!HasDisplay()) {
+        std::cerr << "headway: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "--headless runs without one\n";
+        return 2;
+    }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     RunRecord record;

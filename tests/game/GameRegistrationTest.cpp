@@ -22,12 +22,13 @@ namespace {
 // The names the scenes, templates and level files were written with.
 const char* const kShippedNames[] = {
     "Animator", "AttatchPoint", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera",
+    "CameraMove", "CameraShaker",
     "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
     "DrawingBoard", "EdgeCollider", "EnableDisableBatch", "EventDelegateManager", "EventManager",
     "GameController", "GameSDKInitialize", "Girl", "GirlAndBoyResult", "GirlFriend", "GoalBoy", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
     "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
-    "LineRenderer", "MeshRenderer", "MoveOnPath", "NoWinZoneHelp", "NodeSpawner", "NonKinematicAfterTouch",
+    "LineRenderer", "MeshRenderer", "MotionController", "MoveOnPath", "NoWinZoneHelp", "NodeSpawner", "NonKinematicAfterTouch",
     "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "ParticleManager", "ParticleSystem",
     "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
     "RopeAttachTarget", "SettingsButton", "SettingsHandler", "ShowOnFirstFrame", "SliceableObject", "SoftBody",

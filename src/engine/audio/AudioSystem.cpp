@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,32 @@ AudioSystem*& CurrentSystem() {
 }
 constexpr int kMaxChannels = 64;
 constexpr int kChannelStep = 8;
+
+// The sound drivers under SDL (ALSA, PulseAudio) write their own complaints
+// straight to the process's standard error when there is no sound card, eight
+// lines and more before SDL reports the failure we log ourselves. Hold that
+// output back while the device is being opened.
+class QuietDriverOutput {
+public:
+    QuietDriverOutput() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietDriverOutput() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietDriverOutput(const QuietDriverOutput&) = delete;
+    QuietDriverOutput& operator=(const QuietDriverOutput&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
@@ -91,13 +119,19 @@ AudioSystem::AudioSystem(const Options& options) : impl_(std::make_unique<Impl>(
     if (!CurrentSystem()) CurrentSystem() = this;
     if (!options.openDevice) return;
     if (!options.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
-    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    bool initialised = false;
+    bool opened = false;
+    {
+        QuietDriverOutput quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = initialised && Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
     if (!options.driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!initialised) {
         Log::Info(std::string("no audio (") + SDL_GetError() + "): sounds are silent");
         return;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!opened) {
         Log::Info(std::string("no audio device (") + Mix_GetError() + "): sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -52,7 +52,7 @@ Json Assets::ParseFile(const std::filesystem::path& path) {
     buffer << in.rdbuf();
     try {
         return Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
     }
 }
@@ -69,7 +69,7 @@ std::shared_ptr<const Json> Assets::LoadJson(std::string_view name) {
     std::shared_ptr<const Json> json;
     try {
         json = std::make_shared<const Json>(Json::parse(buffer.str()));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw DataError(DisplayName(name), "", std::string("not valid JSON: ") + e.what());
     }
     cache[key] = json;

@@ -26,6 +26,39 @@ spdlog::logger& Console() {
 }
 }  // namespace
 
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continuation = [&](size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = byte(i);
+        size_t n = 0;
+        bool ok = false;
+        if (b < 0x80) {
+            n = 1, ok = true;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            n = 2, ok = continuation(i + 1);
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+            n = 3, ok = continuation(i + 1) && continuation(i + 2) && !(b == 0xE0 && byte(i + 1) < 0xA0) &&
+                        !(b == 0xED && byte(i + 1) > 0x9F);
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            // No overlong forms (F0 80..8F) and nothing past U+10FFFF (F4 90..).
+            n = 4, ok = continuation(i + 1) && continuation(i + 2) && continuation(i + 3) &&
+                        !(b == 0xF0 && byte(i + 1) < 0x90) && !(b == 0xF4 && byte(i + 1) > 0x8F);
+        }
+        if (ok) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 const char* ToString(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "info";
@@ -35,8 +68,10 @@ const char* ToString(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view raw) {
     auto& s = State();
+    const std::string text = ValidUtf8(raw);
+    const std::string_view message = text;
     if (s.console) {
         switch (level) {
             case LogLevel::Info: Console().info("{}", message); break;
@@ -45,7 +80,6 @@ void Log::Write(LogLevel level, std::string_view message) {
         }
     }
     if (s.sinks.empty()) return;
-    const std::string text(message);
     s.sinks.Emit(level, text);
 }
 

@@ -9,6 +9,12 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
+// `text` as valid UTF-8: every byte that does not belong to a well-formed
+// sequence (a file name from a foreign disk, a stray byte in a data file)
+// becomes U+FFFD. Log lines pass through it, so the run summary, which is
+// JSON, can always be written.
+std::string ValidUtf8(std::string_view text);
+
 // The engine's console log. Lines go to stderr through spdlog and to every
 // registered sink (the headless runner keeps warnings and errors for its summary).
 class Log {

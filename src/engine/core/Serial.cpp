@@ -1,6 +1,22 @@
 #include "engine/core/Serial.h"
 
+#include <cmath>
+
 namespace engine {
+
+namespace {
+// Every number the game reads from its data files and scripts lies within
+// this bound: far beyond any level's size, and small enough that physics and
+// rendering never meet an infinity or a lost digit of a position.
+constexpr double kLargestNumber = 1e6;
+
+double CheckedNumber(const Json& j, LoadContext& c) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > kLargestNumber)
+        c.Fail("number out of range (data numbers lie within -1000000 and 1000000)");
+    return v;
+}
+}  // namespace
 
 std::string LoadContext::FieldPath() const {
     std::string s;
@@ -25,6 +41,13 @@ void Read(const Json& j, bool& out, LoadContext& c) {
 }
 
 void Read(const Json& j, int& out, LoadContext& c) {
+    if (j.is_number_unsigned()) {
+        // Read as unsigned: 18446744073709551615 must not come out as -1.
+        const auto v = j.get<unsigned long long>();
+        if (v > static_cast<unsigned long long>(INT32_MAX)) c.Fail("number out of range");
+        out = static_cast<int>(v);
+        return;
+    }
     if (j.is_number_integer()) {
         const auto v = j.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) c.Fail("number out of range");
@@ -33,8 +56,8 @@ void Read(const Json& j, int& out, LoadContext& c) {
     }
     if (j.is_number_float()) {
         const double v = j.get<double>();
-        if (v != static_cast<double>(static_cast<long long>(v))) c.Fail("expected a whole number");
-        if (v < INT32_MIN || v > INT32_MAX) c.Fail("number out of range");
+        if (!std::isfinite(v) || v < INT32_MIN || v > INT32_MAX) c.Fail("number out of range");
+        if (v != std::trunc(v)) c.Fail("expected a whole number");
         out = static_cast<int>(v);
         return;
     }
@@ -43,12 +66,12 @@ void Read(const Json& j, int& out, LoadContext& c) {
 
 void Read(const Json& j, float& out, LoadContext& c) {
     if (!j.is_number()) c.Fail("expected a number");
-    out = j.get<float>();
+    out = static_cast<float>(CheckedNumber(j, c));
 }
 
 void Read(const Json& j, double& out, LoadContext& c) {
     if (!j.is_number()) c.Fail("expected a number");
-    out = j.get<double>();
+    out = CheckedNumber(j, c);
 }
 
 void Read(const Json& j, std::string& out, LoadContext& c) {
@@ -62,7 +85,7 @@ void ReadFloats(const Json& j, float* out, LoadContext& c, const char* what) {
     if (!j.is_array() || j.size() != N) c.Fail(std::string("expected ") + what);
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) c.Fail(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        out[i] = static_cast<float>(CheckedNumber(j[i], c));
     }
 }
 }  // namespace

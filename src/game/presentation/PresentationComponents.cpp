@@ -1,5 +1,7 @@
 #include "presentation/PresentationComponents.h"
 
+#include "presentation/CameraMove.h"
+#include "presentation/CameraShaker.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
@@ -15,4 +17,6 @@ void RegisterPresentationComponents() {
     r.Register<Velmo::Tech::PaletteManager>();
     r.Register<ParticleManager>();
     r.Register<SoundManager>();
+    r.Register<CameraShaker>();
+    r.Register<CameraMove>();
 }

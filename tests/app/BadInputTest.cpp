@@ -1,0 +1,95 @@
+// Hostile or broken input ends the game with exit code 2 and one line naming
+// the file and the field, or is a logged problem in a run that completes;
+// never an abort and never a summary that cannot be written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunGame.h"
+#include "TempDir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ShippedLevel(int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/levels/draw/level%02d.json", n);
+    std::ifstream in(std::string(HEADWAY_ASSETS_DIR) + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The shipped level 1 with one text replaced.
+std::string Level1With(const std::string& from, const std::string& to) {
+    std::string text = ShippedLevel(1);
+    const auto at = text.find(from);
+    if (at == std::string::npos) return "the shipped level 1 has no " + from;
+    return text.replace(at, from.size(), to);
+}
+
+struct BadInput {
+    const char* name;
+    std::string level;   // a level file to play with --level-file, when not empty
+    std::string script;  // an input script to play, when not empty
+    std::vector<std::string> args;
+    std::vector<std::string> mentions;  // each in the one line on standard error
+};
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class BadInputRefused : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputRefused, WithExitCode2AndOneLine) {
+    const BadInput& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--seconds", "2"};
+    if (!c.level.empty()) args.insert(args.end(), {"--level-file", dir.Write("level.json", c.level).string()});
+    if (!c.script.empty()) args.insert(args.end(), {"--input", dir.Write("input.json", c.script).string()});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto run = RunGame(args, (dir / "stderr.txt").string());
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    for (const auto& m : c.mentions) EXPECT_NE(run.err.find(m), std::string::npos) << m << " in " << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, BadInputRefused,
+    ::testing::Values(
+        BadInput{"NumberTooLargeForJson", Level1With("\"inkLength\": ", "\"inkLength\": 1e400, \"x\": "), "", {},
+                 {"level.json", "1e400"}},
+        BadInput{"HugePositionNeverReachesPhysics", Level1With("-2.4,", "1e39,"), "", {},
+                 {"level.json", "headTransformConfig.position", "out of range"}},
+        BadInput{"HugeRotation", Level1With("\"rotation\": [\n      0,", "\"rotation\": [\n      1e39,"), "", {},
+                 {"headTransformConfig.rotation", "out of range"}},
+        BadInput{"TimeTooLargeForJson", "", R"([{"t": 1e400, "type": "up"}])", {}, {"input.json", "1e400"}},
+        BadInput{"EndlessStroke", "",
+                 R"([{"t": 0.5, "type": "stroke", "world": [[0, 0], [1, 1]], "duration": 1e6}])", {},
+                 {"input.json", "[0].duration", "60"}},
+        BadInput{"UnsignedWholeNumberIsNotMinusOne",
+                 Level1With("\"PropName\": ", "\"PropIndexToSearchForTarget\": 18446744073709551615, \"PropName\": "),
+                 "", {}, {"propConfigV2s[0].PropIndexToSearchForTarget", "out of range"}},
+        BadInput{"SecondsNotANumber", "", "", {"--seconds", "nan"}, {"--seconds"}},
+        BadInput{"FrameTimeNotANumber", "", "", {"--frame-dt", "nan"}, {"--frame-dt"}}),
+    [](const ::testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
+
+TEST(BadInput, AStrayByteInTheSettingsStillGivesAValidSummary) {
+    TempDir dir;
+    fs::create_directories(dir / "data");
+    dir.Write("data/settings.json", "{\"a\": \"\xff\"}");
+    auto run = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--seconds", "2", "--summary", "-"},
+                       (dir / "stderr.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(run.out);  // throws on a torn or empty summary
+    ASSERT_FALSE(summary["log"].empty());
+    EXPECT_EQ(summary["log"][0]["level"], "warning");
+    EXPECT_NE(summary["log"][0]["message"].get<std::string>().find("settings"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.json.bak"));
+}
+
+}  // namespace
