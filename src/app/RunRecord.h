@@ -16,8 +16,7 @@ class Runtime;
 // Everything that happened in one run, for the summary: the game's events, the
 // first game-over result, the log's warnings and errors, and what the engine's
 // recorder kept (haptics, sounds, particles, analytics, camera shakes,
-// animation triggers),
-// and every cut the blade made.
+// animation triggers), and every cut the blade made.
 class RunRecord {
 public:
     RunRecord();
