@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -104,6 +105,7 @@ Game::Game(const Options& o) {
         throw engine::DataError(engine::Assets::DisplayName(buildList), "--edition",
                                 "the edition \"" + o.edition + "\" has no build list");
     engine::SceneLoader::Install(*runtime_, buildList);
+    if (!o.scene.empty()) ReplaceGameScene(o.scene);
     // The build list's scenes were read; the start-up scene's objects are made
     // in the first frame, and a data error there ends the start-up (Frame).
     runtime_->SetSceneFactory([this](engine::Runtime& rt, int index) { BuildScene(rt, index); });
@@ -132,6 +134,18 @@ void Game::FreeTheCamera(engine::Runtime& rt) {
     move->m_MovementForce = 30.0f;
     // The camera looks into the level: "Vertical" flies it up and down the screen.
     move->m_VerticalMovesUp = true;
+}
+
+void Game::ReplaceGameScene(const std::string& name) {
+    const std::string file = "scenes/" + name + ".json";
+    if (std::error_code ec; !std::filesystem::is_regular_file(engine::Assets::Resolve(file), ec))
+        throw engine::DataError(engine::Assets::DisplayName(file), "--scene", "no scene named \"" + name + "\"");
+    engine::SceneLoader::Check(file);
+    // The splash hands over to build index 1, whatever scene stands there.
+    std::vector<std::string> scenes = runtime_->buildList();
+    scenes.resize(std::max<size_t>(scenes.size(), 2));
+    scenes[1] = file;
+    runtime_->SetBuildList(std::move(scenes));
 }
 
 void Game::BuildScene(engine::Runtime& rt, int index) {

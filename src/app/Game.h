@@ -47,6 +47,9 @@ private:
     void BuildScene(engine::Runtime& rt, int buildIndex);
     // --free-camera: a body and a CameraMove on the game scene's main camera.
     static void FreeTheCamera(engine::Runtime& rt);
+    // Puts assets/scenes/<name>.json at build index 1, where the splash hands
+    // over. Throws engine::DataError for a scene that is not there or cannot be read.
+    void ReplaceGameScene(const std::string& name);
 
     // Members go away in the reverse order of these lines, also when the
     // constructor throws: the runtime first (its objects' destruction hooks

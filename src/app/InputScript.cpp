@@ -157,6 +157,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
             engine::LoadContext::Scope s(c, "type");
             c.Fail("unknown event type \"" + type + "\" (down, move, up, click, stroke or key)");
         }
+        // Strokes are expanded here, before anything runs: the whole script stays bounded.
+        if (script.actions.size() > kMaxActions)
+            c.Fail("the script passes " + std::to_string(kMaxActions) + " pointer events (strokes count one per frame)");
     }
     std::stable_sort(script.actions.begin(), script.actions.end(),
                      [](const Action& x, const Action& y) { return x.t < y.t; });
@@ -164,9 +167,5 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file, double step) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::DataError(file.string(), "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), file.string(), step);
+    return Parse(engine::Assets::ReadDataFile(file, file.string()), file.string(), step);
 }

@@ -25,6 +25,8 @@ struct InputScript {
         bool held = true;
     };
     std::vector<Action> actions;  // in time order
+    // About an hour of strokes at 60 frames a second.
+    static constexpr size_t kMaxActions = 200000;
 
     // Throws engine::DataError naming the file and the event at fault.
     static InputScript Load(const std::filesystem::path& file, double step);

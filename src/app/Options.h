@@ -20,6 +20,7 @@ struct Options {
     std::filesystem::path screenshot; // where to save a screenshot
     double screenshotAt = 0.0;        // its time, seconds since the game scene's first frame
     bool freeCamera = false;          // the game scene's camera flies with the arrow keys or a stick
+    std::string scene;                // "": the edition's game scene; else assets/scenes/<scene>.json in its place
 };
 
 // A command line that cannot be run: one line for the player.

@@ -26,12 +26,12 @@ nlohmann::json PayloadToJson(const std::any& data) {
 }
 }  // namespace
 
-RunRecord::RunRecord() {
+RunRecord::RunRecord(bool keepEvents) : keep_(keepEvents) {
     engine::Recorder::Clear();
-    engine::Recorder::SetEnabled(true);
+    engine::Recorder::SetEnabled(keep_);
     Velmo::Tech::EventManager::SetTriggerObserver([this](Velmo::Settings::Events e, const std::any& data) {
         const double t = engine::Time::time();
-        events_.push_back({{"name", std::string(engine::EnumName(e))}, {"time", t}, {"payload", PayloadToJson(data)}});
+        if (keep_) events_.push_back({{"name", std::string(engine::EnumName(e))}, {"time", t}, {"payload", PayloadToJson(data)}});
         if (e == Velmo::Settings::Events::OnGameOver && !result_) {
             if (auto* won = std::any_cast<bool>(&data)) {
                 result_ = *won;
@@ -40,7 +40,7 @@ RunRecord::RunRecord() {
         }
         // The observer hears the event before the slice controller acts on
         // it, so the reached object is still whole here.
-        if (e == Velmo::Settings::Events::OnSliceableReached) {
+        if (keep_ && e == Velmo::Settings::Events::OnSliceableReached) {
             auto* const* detail = std::any_cast<SliceBoard::SliceDetail*>(&data);
             if (!detail || !*detail) return;
             const SliceBoard::SliceableInfo& info = (*detail)->SliceableInfo;
@@ -56,7 +56,7 @@ RunRecord::RunRecord() {
         // A held line written out later was taken when it was first logged.
         if (replaying_) return;
         if (holding_) held_.emplace_back(level, message);
-        if (level == engine::LogLevel::Info) return;
+        if (level == engine::LogLevel::Info || !keep_) return;
         log_.push_back({{"level", engine::ToString(level)}, {"message", message}, {"time", engine::Time::time()}});
     });
 }

@@ -2,7 +2,9 @@
 
 #include "presentation/CameraMove.h"
 #include "presentation/CameraShaker.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/PaletteManager.h"
+#include "presentation/ParticleEffectManager.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
 #include "engine/core/Assets.h"
@@ -19,4 +21,6 @@ void RegisterPresentationComponents() {
     r.Register<SoundManager>();
     r.Register<CameraShaker>();
     r.Register<CameraMove>();
+    r.Register<ParticleEffectManager>();
+    r.Register<AudioPlayer>();
 }
