@@ -88,7 +88,7 @@ struct LevelConfig {
     static constexpr float kMaxCoordinate = 1000.0f;    // |x|, |y|, |z| of every position
     static constexpr float kMaxDegrees = 3600.0f;       // every Euler angle
     static constexpr float kMaxScale = 100.0f;          // |scale| on each axis
-    static constexpr float kMaxInk = 10000.0f;          // inkLength
+    static constexpr float kMaxInk = 1000.0f;           // inkLength: a drawn chain has a node per unit of ink
 
     // Checks what loading cannot: the bounds above, at least three star
     // thresholds, each from 0 to 1 and none below the one before. Throws
