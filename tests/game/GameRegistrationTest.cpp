@@ -24,7 +24,7 @@ const char* const kShippedNames[] = {
     "Animator", "AttatchPoint", "AudioPlayer", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera",
     "CameraMove", "CameraShaker", "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
     "DrawingBoard", "EdgeCollider", "EnableDisableBatch", "EventDelegateManager", "EventManager",
-    "GameController", "GameSDKInitialize", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
+    "GameController", "GameSDKInitialize", "Girl", "GirlAndBoyResult", "GirlFriend", "GoalBoy", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
     "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
     "LineDrawingExample", "LineGun", "LineRenderer", "MeshRenderer", "MotionController", "MoveOnPath", "NodeSpawner",

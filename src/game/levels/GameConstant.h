@@ -46,6 +46,9 @@ struct GameConstant {
         GoalCollider = 31,
         // A wobbly jelly dome on springs.
         JellyBlock = 32,
+        Girl = 33,
+        GoalBoy = 34,
+        GirlFriend = 35,
     };
 
     struct HeadBodyPair {
@@ -87,7 +90,7 @@ struct engine::EnumTraits<GameConstant::HeadBodyName> {
 
 template <>
 struct engine::EnumTraits<GameConstant::PropName> {
-    static constexpr std::array<std::string_view, 33> names{
+    static constexpr std::array<std::string_view, 36> names{
         "PlatformBase",
         "SliceableBox",
         "SliceableSingleHinge",
@@ -121,5 +124,8 @@ struct engine::EnumTraits<GameConstant::PropName> {
         "Rock",
         "GoalCollider",
         "JellyBlock",
+        "Girl",
+        "GoalBoy",
+        "GirlFriend",
     };
 };

@@ -156,6 +156,15 @@ TEST_F(LevelBuildTest, ContentErrorsStopTheBuildAndKeepWhatWasPlaced) {
          },
          {"BoyWithCap_Body", "BoyWithCap_Head", "Body2", "Hollow"},
          "has no Head"},
+        {"first zone without a first pair",
+         [](LevelConfig& l) {
+             l.hasHeadBody = false;
+             auto z = Prop(PropName::GoalCollider, {});
+             z.ParentHead1 = true;
+             l.propConfigV2s = {Prop(PropName::Rock, {}), z};
+         },
+         {"Rock"},
+         "ParentHead1 on a level without a head/body pair"},
         {"rope hook missing",
          [](LevelConfig& l) { l.propConfigV2s = {Prop(PropName::RopeHingePoint, {})}; },
          {"BoyWithCap_Body", "BoyWithCap_Head", "Hook"},
@@ -169,6 +178,17 @@ TEST_F(LevelBuildTest, ContentErrorsStopTheBuildAndKeepWhatWasPlaced) {
         EXPECT_EQ(Children(), c.placed);
         EXPECT_NE(LastError().find(c.error), std::string::npos) << LastError();
     }
+}
+
+TEST_F(LevelBuildTest, ALevelWithoutAHeadBodyPairPlacesItsPropsAlone) {
+    LevelConfig level;
+    level.hasHeadBody = false;
+    level.propConfigV2s = {Prop(PropName::StaticPlatform1, {}), Prop(PropName::Rock, {})};
+    LevelBuilder::Build(level, constant);
+    EXPECT_EQ(Children(), (std::vector<std::string>{"StaticPlatform1", "Rock"}));
+    EXPECT_EQ(w.rt->FindFirst<Head>(), nullptr);
+    EXPECT_EQ(w.rt->FindFirst<HeadlessBody>(), nullptr);
+    EXPECT_TRUE(w.Messages(engine::LogLevel::Error).empty()) << LastError();
 }
 
 TEST_F(LevelBuildTest, AKindMissingFromTheTableIsAContentError) {
