@@ -6,7 +6,11 @@
 #include "LevelScene.h"
 #include "RunGame.h"
 #include "engine/core/Template.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/EdgeCollider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PolygonCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/spline/Spline.h"
@@ -134,6 +138,51 @@ TEST_F(PropTemplatesTest, EachKindCarriesItsBehaviour) {
         EXPECT_TRUE(p->gameObject().CompareTag("AttatchPoint"));
         EXPECT_EQ(p->RB.get(), plank->GetComponent<engine::Rigidbody>());
         EXPECT_NE(p->gameObject().GetComponentInChildren<Pulse>(), nullptr) << "its glow breathes";
+    }
+}
+
+// What the player sees of a platform is what the head rolls on: every corner
+// of its collision outline is a corner of its mesh, and the two reach equally
+// high, so a bowl looks like a bowl and not like a flat slab.
+TEST_F(PropTemplatesTest, EveryPlatformsMeshShowsItsCollisionOutline) {
+    const glm::vec3 scale{3, 2, 1};
+    for (PropName kind : {PropName::PlatformBase, PropName::StaticPlatform1, PropName::StaticPlatform2_Curved,
+                          PropName::StaticPlatform3_Ramp}) {
+        const std::string name(engine::EnumName(kind));
+        auto placed = Build({Prop(kind, {0, 4, 0}, scale)});
+        ASSERT_EQ(placed.size(), 1u) << name;
+        engine::GameObject* o = placed[0];
+        engine::Transform& t = o->transform();
+        auto* renderer = o->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh()) << name;
+        std::vector<glm::vec2> mesh;
+        float meshTop = -1e9f;
+        for (const glm::vec3& v : renderer->mesh()->positions) {
+            const glm::vec3 p = t.TransformPoint(v);
+            mesh.emplace_back(p.x, p.y);
+            meshTop = std::max(meshTop, p.y);
+        }
+        std::vector<glm::vec2> outline;
+        for (auto* edge : o->GetComponents<engine::EdgeCollider>())
+            for (glm::vec2 q : edge->points()) outline.push_back(q);
+        for (auto* polygon : o->GetComponents<engine::PolygonCollider>())
+            for (glm::vec2 q : polygon->points()) outline.push_back(q);
+        for (auto* box : o->GetComponents<engine::BoxCollider>()) {
+            const glm::vec2 h = glm::vec2(box->size()) * 0.5f, c = glm::vec2(box->center());
+            for (glm::vec2 k : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+                outline.push_back(c + h * k);
+        }
+        ASSERT_FALSE(outline.empty()) << name;
+        float outlineTop = -1e9f;
+        for (glm::vec2 q : outline) {
+            const glm::vec3 p = t.TransformPoint({q, 0});
+            outlineTop = std::max(outlineTop, p.y);
+            float nearest = 1e9f;
+            for (glm::vec2 m : mesh) nearest = std::min(nearest, glm::distance(m, glm::vec2(p)));
+            EXPECT_LT(nearest, 0.02f) << name << ": collision corner (" << p.x << ", " << p.y << ") is not drawn";
+        }
+        EXPECT_NEAR(meshTop, outlineTop, 0.02f) << name;
+        w.rt->DestroyImmediate(w.rt->Find("LEVEL"));
     }
 }
 
