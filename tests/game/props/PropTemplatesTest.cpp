@@ -313,3 +313,48 @@ TEST(PropTemplatesGameTest, TheGameRunsALevelOfEveryNewPropWithAnEmptyLog) {
     EXPECT_EQ(summary["log"], nlohmann::json::array()) << summary["log"].dump(2);
     EXPECT_GE(summary["objects"].size(), 12u);
 }
+
+// A goal zone placed as a level prop under a body picks up that body's head,
+// and only that one: each head drops from the first step (no waiting for
+// play) straight through a zone hung in the air, well away from either
+// body's own zone at its feet.
+TEST(PropTemplatesGameTest, AGoalZoneUnderABodyPicksUpOnlyThatBodysHead) {
+    struct Case {
+        const char* secondZoneUnder;
+        const char* result;
+        int pickups;
+    } cases[] = {{"ParentHead2", "won", 2}, {"ParentHead1", "none", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondZoneUnder);
+        TempDir dir;
+        auto zone = [](double x, const char* parent) {
+            return nlohmann::json{{"PropName", "GoalCollider"}, {"Position", {x, 3, 0}}, {"Scale", {1.2, 1.2, 1}},
+                                  {parent, true}};
+        };
+        nlohmann::json props = nlohmann::json::array();
+        props.push_back({{"PropName", "StaticPlatform1"}, {"Position", {0, -0.25, 0}}, {"Scale", {13, 0.5, 1}}});
+        props.push_back(zone(-1.5, "ParentHead1"));
+        props.push_back(zone(1.5, c.secondZoneUnder));
+        const nlohmann::json level = {
+            {"headTransformConfig", {{"position", {-1.5, 6, 0}}, {"rotation", {0, 0, 0}}}},
+            {"bodyTransformConfig", {{"position", {-5.5, 0, 0}}, {"rotation", {0, 0, 0}}}},
+            {"hasSecondHeadBody", true},
+            {"headBodyName2", "JellyMan"},
+            {"headTransformConfig2", {{"position", {1.5, 6, 0}}, {"rotation", {0, 0, 0}}}},
+            {"bodyTransformConfig2", {{"position", {5.5, 0, 0}}, {"rotation", {0, 0, 0}}}},
+            {"kinematicHeadTillStart", false},
+            {"propConfigV2s", props},
+        };
+        const auto file = dir.Write("level.json", level.dump(2));
+        const GameRun run = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--level-file",
+                                     file.string(), "--seconds", "5", "--summary", "-"},
+                                    (dir / "err.txt").string());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto summary = run.Summary();
+        int pickups = 0;
+        for (const auto& e : summary["events"]) pickups += e["name"] == "OnTargetReachedGoal";
+        EXPECT_EQ(pickups, c.pickups);
+        EXPECT_EQ(summary["result"], c.result);
+        EXPECT_EQ(summary["log"], nlohmann::json::array()) << summary["log"].dump(2);
+    }
+}
