@@ -17,7 +17,9 @@ namespace engine {
 // position follows finger 0 (or the mouse), and each finger's position
 // follows that finger, as soon as an event is pushed, so the physics steps of
 // the frame already see it. One input system at a time;
-// the static fronts Input and Fingers read the current one.
+// the static fronts Input and Fingers read the current one. A press belongs to
+// the scene it began in: a finger that went down before a scene load is not
+// reported coming up after it, so a tap that loaded a level does nothing in it.
 class InputSystem : public System {
 public:
     InputSystem();
@@ -32,6 +34,8 @@ public:
     void SetAxis(std::string_view name, float value);
 
     void BeforeUpdate() override;
+    // Marks a finger that is down as taken by the interface (see Fingers::Claim).
+    void Claim(int index);
 
     // ---- state (read through Input and Fingers)
     glm::vec2 pointerPosition() const { return pointer_; }

@@ -45,7 +45,9 @@ void LevelController::CheckIfSkipNeedsToBeShown() {
 }
 
 void LevelController::OnFingerUp(const engine::Finger& finger) {
-    if (finger.IsOverGui() || m_IsGameStarted) return;
+    // A tap meant for the interface (lifted over it, or taken by it when it
+    // went down, such as the tap that folds the settings away) starts nothing.
+    if (finger.IsOverGui() || finger.claimed || m_IsGameStarted) return;
     m_IsGameStarted = true;
     EventManager::TriggerEvent(Events::OnGameStart, true);
 }

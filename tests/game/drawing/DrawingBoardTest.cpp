@@ -63,7 +63,8 @@ TEST_F(DrawingBoardTest, PointsAreSpacedAndTheFirstSegmentIsFree) {
     EXPECT_EQ(line()->positionCount(), 3);
     EXPECT_NEAR(board->lineLength(), 1.0f, 0.02f);
     EXPECT_NEAR(line()->GetPosition(2).z, 0.0f, 1e-4) << "points lie on the drawing surface's face";
-    Finger(T::Up, {1.0f, 12.0f});
+    Finger(T::Move, {2.0f, 12.0f});  // long enough for a chain of two nodes
+    Finger(T::Up, {2.0f, 12.0f});
     EXPECT_FALSE(line()->gameObject().activeSelf());
     w.rt->Frame(0.02);
     EXPECT_EQ(Chains(), 1u);
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Fingers, DrawingBoardTwoFingers,
                                     std::to_string(info.param.other);
                          });
 
-TEST_F(DrawingBoardTest, AStrokeLeftOpenByAFingerLiftedOverTheInterfaceGivesWayToTheNextFinger) {
+TEST_F(DrawingBoardTest, AStrokeLiftedOverTheInterfaceEndsAtItsLastLegiblePointAndTheNextFingerDrawsAnew) {
     using T = engine::InputEvent::Type;
     engine::GameObject* canvas = w.rt->Find("Canvas");
     ASSERT_NE(canvas, nullptr);
@@ -185,10 +186,20 @@ TEST_F(DrawingBoardTest, AStrokeLeftOpenByAFingerLiftedOverTheInterfaceGivesWayT
     Touch(T::Down, 0, {-2.0f, 12.0f});
     Touch(T::Move, 0, {-2.0f, 12.0f});
     Touch(T::Move, 0, {-1.0f, 12.0f});
+    Touch(T::Move, 0, {0.0f, 12.0f});
     cover->SetActive(true);
-    Touch(T::Up, 0, {-1.0f, 12.0f});
+    Touch(T::Move, 0, {1.0f, 12.0f});  // under the interface: nothing taken, nothing charged
+    EXPECT_EQ(board->stroke().size(), 3u);
+    Touch(T::Up, 0, {1.5f, 12.0f});
     cover->SetActive(false);
-    EXPECT_TRUE(board->isFingerDown()) << "a lift over the interface leaves the stroke open";
+    EXPECT_FALSE(board->isFingerDown()) << "a lift over the interface ends the stroke";
+    EXPECT_FALSE(line()->gameObject().activeSelf()) << "no line is left on the screen";
+    ASSERT_EQ(board->stroke().size(), 3u);
+    EXPECT_NEAR(board->stroke().back().x, 0.0f, 0.01f) << "it ends at its last legible point";
+    EXPECT_NEAR(board->lineLength(), 1.0f, 0.02f);
+    EXPECT_NEAR(board->m_InkBar->GetInkLeft(), (board->m_InkBar->ink().budget - board->lineLength()) / board->m_InkBar->ink().budget, 1e-5f);
+    w.rt->Frame(0.02);
+    EXPECT_EQ(Chains(), 1u) << "the stroke became a chain";
 
     Touch(T::Down, 1, {0.0f, 14.0f});
     EXPECT_EQ(board->strokeFinger(), 1);
@@ -200,5 +211,5 @@ TEST_F(DrawingBoardTest, AStrokeLeftOpenByAFingerLiftedOverTheInterfaceGivesWayT
     Touch(T::Up, 1, {2.0f, 14.0f});
     w.rt->Frame(0.02);
     EXPECT_FALSE(board->isFingerDown());
-    EXPECT_EQ(Chains(), 1u);
+    EXPECT_EQ(Chains(), 2u);
 }
