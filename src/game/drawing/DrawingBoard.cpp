@@ -52,6 +52,9 @@ void DrawingBoard::OnFingerDown(const engine::Finger& finger) {
     m_StrokeStartLength = m_LineLength;
     if (m_InkBar && m_InkBar->CanDraw()) m_CanEndDrawing = true;
     m_IsFingerDown = true;
+    // The stroke begins where the finger touched: a quick stroke has left
+    // that point before the next physics step looks.
+    if (m_CanEndDrawing) SampleAt(finger.screenPosition);
 }
 
 void DrawingBoard::OnFingerUp(const engine::Finger& finger) {

@@ -17,14 +17,14 @@ struct Finger;
 }  // namespace engine
 
 // Turns the finger's path into strokes: samples the finger that began the
-// stroke on the drawing surface every physics step and once more where it
-// lifts, refuses points behind obstacles (the stroke's end flashes and a
-// knock sounds where an obstacle stops it), charges the ink meter, keeps the
-// stroke's points and shows them on a line, and when the stroke ends hands
-// them to the node spawner as a spline. Only the part of the screen that shows
-// the level is drawn on: nothing is taken off the window, over the interface
-// or over the heads-up areas. Other fingers touching while a stroke is drawn
-// are ignored.
+// stroke on the drawing surface where it touches, every physics step and where
+// it lifts; refuses points behind obstacles (the stroke's end flashes and a
+// knock sounds where an obstacle stops it); charges the ink meter; keeps the
+// stroke's points and shows them on a line; and when the stroke ends hands them
+// to the node spawner as a spline (a stroke too short for a chain gives its ink
+// back). Only the part of the screen that shows the level is drawn on: nothing
+// is taken off the window, over the interface or over the heads-up areas.
+// Other fingers touching while a stroke is drawn are ignored.
 class DrawingBoard : public engine::Component {
 public:
     static constexpr int DRAWING_SURFACE_LAYER = 12;

@@ -51,8 +51,7 @@ struct DrawingBoardTest : ::testing::Test {
 
 TEST_F(DrawingBoardTest, PointsAreSpacedAndTheFirstSegmentIsFree) {
     using T = engine::InputEvent::Type;
-    Finger(T::Down, {0.0f, 12.0f});  // the step of this frame ran before the finger came down
-    Finger(T::Move, {0.0f, 12.0f});  // first point
+    Finger(T::Down, {0.0f, 12.0f});  // the press is the first point
     EXPECT_EQ(line()->positionCount(), 1);
     Finger(T::Move, {0.0f, 12.0f});  // resting: the second point sits on the first
     ASSERT_EQ(line()->positionCount(), 2);
@@ -111,7 +110,6 @@ TEST_F(DrawingBoardTest, ATapAndATwoPointStrokeBuildNothing) {
     Finger(T::Down, {0.0f, 12.0f});
     Finger(T::Up, {0.0f, 12.0f});
     Finger(T::Down, {0.0f, 12.0f});
-    Finger(T::Move, {0.0f, 12.0f});
     Finger(T::Move, {2.0f, 12.0f});
     Finger(T::Up, {2.0f, 12.0f});
     w.rt->Frame(0.02);
@@ -130,7 +128,6 @@ TEST_P(DrawingBoardTwoFingers, ASecondFingerNeitherWipesNorEndsNorChargesTheStro
     using T = engine::InputEvent::Type;
     const auto [drawer, other] = GetParam();
     Touch(T::Down, drawer, {-2.0f, 12.0f});
-    Touch(T::Move, drawer, {-2.0f, 12.0f});
     Touch(T::Move, drawer, {-1.0f, 12.0f});
     Touch(T::Move, drawer, {0.0f, 12.0f});
     ASSERT_EQ(board->stroke().size(), 3u);
@@ -184,7 +181,6 @@ TEST_F(DrawingBoardTest, AStrokeLiftedOverTheInterfaceEndsAtItsLastLegiblePointA
     cover->SetActive(false);
 
     Touch(T::Down, 0, {-2.0f, 12.0f});
-    Touch(T::Move, 0, {-2.0f, 12.0f});
     Touch(T::Move, 0, {-1.0f, 12.0f});
     Touch(T::Move, 0, {0.0f, 12.0f});
     cover->SetActive(true);
@@ -203,8 +199,8 @@ TEST_F(DrawingBoardTest, AStrokeLiftedOverTheInterfaceEndsAtItsLastLegiblePointA
 
     Touch(T::Down, 1, {0.0f, 14.0f});
     EXPECT_EQ(board->strokeFinger(), 1);
-    EXPECT_TRUE(board->stroke().empty());
-    Touch(T::Move, 1, {0.0f, 14.0f});
+    ASSERT_EQ(board->stroke().size(), 1u) << "a fresh stroke from the press";
+    EXPECT_NEAR(board->stroke()[0].y, 14.0f, 0.01f);
     Touch(T::Move, 1, {1.0f, 14.0f});
     Touch(T::Move, 1, {2.0f, 14.0f});
     EXPECT_EQ(board->stroke().size(), 3u);
