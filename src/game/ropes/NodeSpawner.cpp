@@ -78,7 +78,8 @@ engine::GameObject* NodeSpawner::Spawn(const engine::Spline& pathSpline) {
 
     // A line drawn back to its start becomes a ring; otherwise its end hangs
     // free (a hinge left with nothing to hold would pin it to the world).
-    if (IsRing(pathSpline, nodes)) {
+    const bool ring = IsRing(pathSpline, nodes);
+    if (ring) {
         // The walk stops short of the path's end: the gap back to the first
         // node gets nodes of its own, so the ring's links keep their spacing.
         const glm::vec3 from = nodes.back()->transform().position();
@@ -97,13 +98,13 @@ engine::GameObject* NodeSpawner::Spawn(const engine::Spline& pathSpline) {
     }
 
     std::vector<engine::ObjectRef> refs(nodes.begin(), nodes.end());
-    StartCoroutine(EnableKinematic(spline, std::move(refs), softBody));
+    StartCoroutine(EnableKinematic(spline, std::move(refs), softBody, ring));
     if (currentLayer < LAST_CHAIN_LAYER) ++currentLayer;
     return softBody;
 }
 
 engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineRef, std::vector<engine::ObjectRef> nodes,
-                                             engine::ObjectRef softBodyRef) {
+                                             engine::ObjectRef softBodyRef, bool ring) {
     co_await engine::NextFrame{};
     engine::Spline* spline = splineRef.get();
     engine::GameObject* softBody = softBodyRef.get();
@@ -135,6 +136,14 @@ engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineR
             m_NodesRB.emplace_back(rb);
             rb->SetKinematic(false);
         }
+    }
+    if (ring) {
+        // A ring's spline goes round past its first two nodes again, so that
+        // the tube is drawn closed; its player keeps those points on them.
+        for (size_t k = 0; k < 2 && k < nodes.size(); ++k)
+            if (engine::GameObject* node = nodes[k].get())
+                spline->SetPoint(static_cast<int>(nodes.size() + k),
+                                 ChainPoint(node->transform().position(), m_SplinePointSize), engine::Spline::Space::World);
     }
     softBody->AddComponent<SoftBodyPlayer>();
     softBody->AddComponent<engine::MeshRenderer>();

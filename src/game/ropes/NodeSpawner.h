@@ -65,7 +65,7 @@ private:
     // The tube's size factor that makes it as thick as this node collides.
     float TubeSize(const engine::GameObject& node) const;
     engine::Routine EnableKinematic(engine::Ref<engine::Spline> spline, std::vector<engine::ObjectRef> nodes,
-                                    engine::ObjectRef softBody);
+                                    engine::ObjectRef softBody, bool ring);
     Balloon* ConnectNodes(engine::GameObject& node1, engine::GameObject& node2);
     // Whether one of the two nodes already has a hinge to the other (the link
     // along the chain, or the ring's closing link).

@@ -273,13 +273,23 @@ TEST_F(NodeSpawnerTest, AStrokeBackToItsStartClosesIntoARing) {
             EXPECT_NE(hinges[0]->connectedBody(), nullptr) << "node " << i << " is held to the world";
         }
     }
-    // Live and falling: every ring's ends stay joined and the whole ring falls.
+    // Live and falling: every ring's ends stay joined and the whole ring
+    // falls, drawn closed: its tube goes round past its first two nodes again.
     w.Run(1.0, 0.02f);
     for (size_t c = 0; c < chains.size(); ++c) {
         SCOPED_TRACE(cases[c].name);
         auto nodes = Nodes(chains[c]);
         const float drawnY = cases[c].points.front().y;
         for (auto* node : nodes) EXPECT_LT(node->transform().position().y, drawnY - 1.0f) << "a node did not fall";
+        const auto* spline = chains[c]->GetComponent<engine::Spline>();
+        ASSERT_NE(spline, nullptr);
+        const size_t wraps = cases[c].ring ? 2 : 0;
+        ASSERT_EQ(spline->pointCount(), static_cast<int>(nodes.size() + wraps));
+        for (size_t i = 0; i < nodes.size() + wraps; ++i)
+            EXPECT_NEAR(glm::distance(spline->GetPoint(static_cast<int>(i), engine::Spline::Space::World).position,
+                                      nodes[i % nodes.size()]->transform().position()),
+                        0.0f, 1e-4f)
+                << "spline point " << i;
         if (cases[c].ring) EXPECT_TRUE(Hinges(nodes.back())[0]->isJoined());
     }
 }
