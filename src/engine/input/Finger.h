@@ -13,6 +13,7 @@ struct Finger {
     bool fromMouse = false;
     int scene = 0;         // the scene load the press began in (Runtime::sceneInstance)
     bool claimed = false;  // an interface element has taken this press (Fingers::Claim)
+    bool pressedOverGui = false;  // it went down over the interface
 
     // Whether the finger is over an interface element that takes pointer hits.
     // The interface layer sits above input and hands its hit test in when its

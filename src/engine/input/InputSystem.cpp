@@ -88,6 +88,7 @@ void InputSystem::Apply(const InputEvent& e) {
         f.downTime = Time::unscaledTime();
         f.fromMouse = e.fromMouse;
         if (Runtime* rt = Runtime::Current()) f.scene = rt->sceneInstance();
+        f.pressedOverGui = Finger::IsOverGuiAt(e.screen);
         fingers_.emplace(e.finger, f);
         if (e.finger == 0) pressedThisFrame_ = true;
         Fingers::RaiseDown(f);

@@ -104,3 +104,24 @@ TEST_F(LevelStartTest, TapsMeantForTheInterfaceStartNothing) {
     Tap(kPlayfield);
     EXPECT_TRUE(level()->IsGameStarted());
 }
+
+// A stroke drawn on the level and lifted over the settings button ends there
+// as a chain, as if lifted at its last drawn point: it starts play, and the
+// button, which it never went down on, stays shut.
+TEST_F(LevelStartTest, AStrokeLiftedOverTheInterfaceStillStartsPlay) {
+    const glm::vec2 settings = Centre("Canvas/SettingsPanel/Settings");
+    Push(T::Down, 0, {300.0f, 600.0f});
+    Frames(1);
+    for (glm::vec2 at : {glm::vec2(250.0f, 650.0f), glm::vec2(200.0f, 700.0f), glm::vec2(150.0f, 750.0f),
+                         glm::vec2(100.0f, 800.0f), settings}) {
+        Push(T::Move, 0, at);
+        Frames(1);
+    }
+    Push(T::Up, 0, settings);
+    Frames(2);
+    EXPECT_TRUE(level()->IsGameStarted());
+    int chains = 0;
+    for (auto* root : w.rt->roots()) chains += root->name() == "SoftBody";
+    EXPECT_EQ(chains, 1);
+    EXPECT_FALSE(At("Canvas/SettingsPanel/Entries/Backdrop")->activeSelf()) << "the settings opened";
+}
