@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -113,6 +116,20 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         ASSERT_GT(level, 0) << "the catalogue lists " << c.file;
         const auto summary = PlayDrawLevel(level, c.script);
         EXPECT_NE(summary["result"], "won");
-        EXPECT_LT(summary["inkLeft"].get<double>(), 1.0) << "the move drew something";
+        // A line shorter than one chain link is refused with its ink given back.
+        double longest = 0.0;
+        for (const auto& stroke : c.script) {
+            double length = 0.0;
+            const auto& w = stroke["world"];
+            for (size_t i = 1; i < w.size(); ++i)
+                length += std::hypot(w[i][0].get<double>() - w[i - 1][0].get<double>(),
+                                     w[i][1].get<double>() - w[i - 1][1].get<double>());
+            longest = std::max(longest, length);
+        }
+        if (longest < 1.0) {
+            EXPECT_EQ(summary["inkLeft"].get<double>(), 1.0) << "a line too short for a chain costs nothing";
+        } else {
+            EXPECT_LT(summary["inkLeft"].get<double>(), 1.0) << "the move drew something";
+        }
     }
 }
