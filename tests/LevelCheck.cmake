@@ -35,6 +35,7 @@ foreach(edition draw slice)
     add_test(NAME levelcheck.${edition}.${nn}
              COMMAND headway-levelcheck --edition ${edition} --level ${n} --budget ${HEADWAY_LEVELCHECK_BUDGET}
                      --known-flaws ${PROJECT_SOURCE_DIR}/assets/levels/known-flaws.json)
-    set_tests_properties(levelcheck.${edition}.${nn} PROPERTIES LABELS levelcheck TIMEOUT 600)
+    # Started first: each plays some fifty games, the other tests take a moment each.
+    set_tests_properties(levelcheck.${edition}.${nn} PROPERTIES LABELS levelcheck TIMEOUT 600 COST 1000)
   endforeach()
 endforeach()
