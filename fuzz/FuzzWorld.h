@@ -53,9 +53,10 @@ inline void WriteFile(const std::filesystem::path& p, std::string_view text) {
     if (!out) std::abort();
 }
 
-// Log lines stay off the console: a fuzzer prints its own progress.
+// Log lines stay off the console (a fuzzer prints its own progress), unless
+// HEADWAY_FUZZ_LOG is set: to see what the game says about one input.
 inline void QuietProcess() {
-    engine::Log::SetConsoleEnabled(false);
+    engine::Log::SetConsoleEnabled(std::getenv("HEADWAY_FUZZ_LOG") != nullptr);
     engine::SettingsStore::Get().Open({});
     engine::ServiceLog::SetFolder({});
     engine::AnalyticsClient::Reset();
