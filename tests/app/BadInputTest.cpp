@@ -101,6 +101,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"FrameTimeNotANumber", "", "", {"--frame-dt", "nan"}, {"--frame-dt"}}),
     [](const ::testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
 
+// A level that loads but that the game cannot build as written: an error in
+// the summary's log naming what is wrong, and the run completes.
+struct BadContent {
+    const char* name;
+    std::string level;
+    std::vector<std::string> mentions;  // each in one error of the log
+    std::vector<std::string> objects;   // what stays placed: the level's top objects
+};
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.name; }
+
+class BadContentLogged : public ::testing::TestWithParam<BadContent> {};
+
+TEST_P(BadContentLogged, AndTheRunCompletes) {
+    const BadContent& c = GetParam();
+    TempDir dir;
+    auto run = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--seconds", "2", "--level-file",
+                        dir.Write("level.json", c.level).string(), "--summary", "-"},
+                       (dir / "stderr.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = run.Summary();
+    bool named = false;
+    for (const auto& line : summary["log"]) {
+        const std::string m = line["message"].get<std::string>();
+        named = named || (line["level"] == "error" &&
+                          std::all_of(c.mentions.begin(), c.mentions.end(),
+                                      [&](const std::string& w) { return m.find(w) != std::string::npos; }));
+    }
+    EXPECT_TRUE(named) << summary["log"].dump(2);
+    EXPECT_EQ(summary["objects"].get<std::vector<std::string>>(), c.objects) << summary["objects"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, BadContentLogged,
+    ::testing::Values(BadContent{"RopeToAHeadFarBelowItsHook",
+                                 Level1With("\"propConfigV2s\": [", "\"propConfigV2s\": [{\"PropName\": \"RopeHingePoint\", "
+                                                                     "\"Position\": [0, 500, 0], \"Scale\": [1, 1, 1]}, "),
+                                 {"level build stopped", "RopeHingePoint", "a rope reaches at most 101 units"},
+                                 {"BoyWithCap_Body", "BoyWithCap_Head", "RopeHingePoint"}}),
+    [](const ::testing::TestParamInfo<BadContent>& i) { return std::string(i.param.name); });
+
 TEST(BadInput, AStrayByteInTheSettingsStillGivesAValidSummary) {
     TempDir dir;
     fs::create_directories(dir / "data");

@@ -70,6 +70,17 @@ const StartupCase kCases[] = {
      },
      {"--scene", "broken"},
      {"assets/scenes/broken.json", "not valid JSON"}},
+    {"SplashObjectsNestedFiftyThousandDeep",
+     [](const TempDir& dir, const fs::path& assets) {
+         std::string nest;
+         for (int i = 0; i < 50000; ++i) nest += R"({"name": "N", "children": [)";
+         nest += "{}";
+         for (int i = 0; i < 50000; ++i) nest += "]}";
+         dir.Write("assets/scenes/splash.json", R"({"name": "Splash", "objects": [)" + nest + "]}");
+         return assets;
+     },
+     {},
+     {"assets/scenes/splash.json", "objects[0].children[0].children[0]", "objects nest at most 64 deep"}},
     {"AssetsFolderMovedAway",
      [](const TempDir& dir, const fs::path& assets) {
          fs::rename(assets, dir / "assets-moved");

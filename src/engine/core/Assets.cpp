@@ -1,7 +1,10 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Template.h"
 
@@ -96,7 +99,19 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view name) {
     auto& cache = TemplateCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const std::string file = "templates/" + key + ".json";
+    // The templates being read, outermost first: a template that holds an
+    // instance of itself, directly or through others, would never finish.
+    static std::vector<std::string> loading;
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        std::string loop;
+        for (auto it = std::find(loading.begin(), loading.end(), key); it != loading.end(); ++it) loop += *it + " -> ";
+        throw DataError(DisplayName(file), "", "the template holds an instance of itself (" + loop + key + ")");
+    }
     auto json = LoadJson(file);
+    loading.push_back(key);
+    struct Done {
+        ~Done() { loading.pop_back(); }
+    } done;
     auto t = std::make_shared<const Template>(key, DisplayName(file), json);
     cache[key] = t;
     return t;

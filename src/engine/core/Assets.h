@@ -50,7 +50,8 @@ public:
         cache[{std::type_index(typeid(T)), key}] = value;
         return value;
     }
-    // An object template, by name: "templates/<name>.json".
+    // An object template, by name: "templates/<name>.json". One that holds an
+    // instance of itself, directly or through other templates, is a DataError.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view name);
 
     // The name an asset was loaded by (Load, LoadTemplate), or "" for a value

@@ -6,8 +6,13 @@
 
 namespace engine {
 
-NodeSpec NodeSpec::Parse(const Json& j, LoadContext& c) {
+NodeSpec NodeSpec::Parse(const Json& j, LoadContext& c) { return Parse(j, c, 1); }
+
+NodeSpec NodeSpec::Parse(const Json& j, LoadContext& c, int depth) {
     if (!j.is_object()) c.Fail("expected a scene object");
+    // Each level of children is a level of this reader's (and the builder's)
+    // stack: a file nested thousands deep would overflow it.
+    if (depth > kMaxDepth) c.Fail("objects nest at most " + std::to_string(kMaxDepth) + " deep");
     NodeSpec n;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -78,7 +83,7 @@ NodeSpec NodeSpec::Parse(const Json& j, LoadContext& c) {
             if (!v.is_array()) c.Fail("expected a list of scene objects");
             for (size_t i = 0; i < v.size(); ++i) {
                 LoadContext::Scope at(c, engine::IndexPart(i));
-                n.children.push_back(Parse(v[i], c));
+                n.children.push_back(Parse(v[i], c, depth + 1));
             }
         } else if (key == "comment") {
             // free text for authors

@@ -41,12 +41,17 @@ struct NodeSpec {
     std::vector<ComponentSpec> components;
     std::vector<NodeSpec> children;
 
+    // Objects nest at most this deep in one file (a template's root or a
+    // scene's root objects are at depth 1); deeper is a DataError.
+    static constexpr int kMaxDepth = 64;
+
     static NodeSpec Parse(const Json& j, LoadContext& c);
     // Creates the object tree under parent without waking it; references are
     // deferred into the context.
     GameObject* Build(Runtime& rt, Transform* parent, LoadContext& c) const;
 
 private:
+    static NodeSpec Parse(const Json& j, LoadContext& c, int depth);
     void Fill(GameObject& o, Runtime& rt, LoadContext& c) const;
 };
 

@@ -36,7 +36,10 @@ void SocialSdk::ActivateApp() {
 void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum, const Parameters& parameters) {
     if (!S().initialized) return;
     nlohmann::json params = nlohmann::json::object();
-    for (auto& [k, v] : parameters) std::visit([&](auto&& x) { params[k] = x; }, v);
+    for (const auto& entry : parameters) {
+        auto& slot = params[entry.first];
+        std::visit([&slot](auto&& x) { slot = x; }, entry.second);
+    }
     nlohmann::json e{{"service", "social"}, {"event", "appEvent"}, {"name", name}, {"parameters", params}, {"time", Time::time()}};
     e["valueToSum"] = valueToSum ? nlohmann::json(*valueToSum) : nlohmann::json(nullptr);
     ServiceLog::Append(e);

@@ -1,5 +1,6 @@
 #include "ropes/HingeRopeHook.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -38,6 +39,16 @@ engine::TubeGenerator* HingeRopeHook::ropeTube() const { return m_RopeTube.get()
 
 void HingeRopeHook::BuildRope(engine::GameObject* target, engine::GameObject* parent) {
     if (!m_Node) throw Velmo::Tech::ContentError(gameObject().name() + ": HingeRopeHook has no node template");
+    if (target) {
+        const float length = glm::distance(target->transform().position(), transform().position());
+        const float reach = TARGET_REACH + NODE_SPACING * static_cast<float>(MAX_NODES - 1);
+        if (!(length <= reach)) {
+            const std::string away = std::isfinite(length) ? std::to_string(std::lround(length)) + " units" : "endlessly";
+            throw Velmo::Tech::ContentError(gameObject().name() + ": its rope's target " + target->name() + " is " + away +
+                                            " away; a rope reaches at most " + std::to_string(std::lround(reach)) +
+                                            " units (" + std::to_string(MAX_NODES) + " nodes)");
+        }
+    }
     m_Target = target;
     BuildChain(parent);
     BuildSpline();

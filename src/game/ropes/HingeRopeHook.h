@@ -29,11 +29,17 @@ public:
     static constexpr float TARGET_REACH = 2.0f;
     static constexpr float NODE_SPACING = 1.0f;
     static constexpr float POINT_SIZE = 0.5f;
+    // The longest rope, in nodes (one unit each): several screens of rope.
+    // A target further away (a level placing the head or the hook far off the
+    // playfield) is a ContentError, before anything is built: every node is a
+    // body, a collider and a hinge, and ten thousand of them stall the game.
+    static constexpr int MAX_NODES = 100;
 
     engine::TemplateRef m_Node;
 
     // Builds the chain from the hook down to `target`, under a new
-    // "NodeParent" placed under `parent`, then the spline along it.
+    // "NodeParent" placed under `parent`, then the spline along it. A target
+    // more than MAX_NODES nodes away is a ContentError.
     void BuildRope(engine::GameObject* target, engine::GameObject* parent) override;
     // The same, down to the `markerIndex`-th RopeAttachTarget of
     // `parentObject` and its descendants, in hierarchy order. A marker index

@@ -69,4 +69,26 @@ TEST_F(CoreAssets, ReachingJustOutsideTheFolderIsRefused) {
                  engine::DataError);
 }
 
+// A template that holds an instance of itself, directly or through others,
+// would never finish loading: the loop is a data error that names it.
+TEST_F(CoreAssets, ATemplateThatHoldsItselfIsRefused) {
+    dir.Write("templates/self.json", R"({"children": [{"template": "self"}]})");
+    dir.Write("templates/ping.json", R"({"children": [{"name": "P", "children": [{"template": "pong"}]}]})");
+    dir.Write("templates/pong.json", R"({"template": "ping"})");
+    for (const auto& [name, loop] : {std::pair<std::string, std::string>{"self", "self -> self"},
+                                     {"ping", "ping -> pong -> ping"},
+                                     {"pong", "pong -> ping -> pong"}}) {
+        SCOPED_TRACE(name);
+        try {
+            engine::Assets::LoadTemplate(name);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("assets/templates/" + name + ".json"));
+            EXPECT_THAT(e.what(), HasSubstr("holds an instance of itself (" + loop + ")"));
+        }
+    }
+    // The loop leaves nothing half loaded behind: a good template still loads.
+    EXPECT_EQ(engine::Assets::LoadTemplate("box")->root().name, "Box");
+}
+
 }  // namespace

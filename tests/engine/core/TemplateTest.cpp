@@ -122,6 +122,16 @@ TEST_F(CoreTemplate, ReferencesResolveToTheNewCopysObjects) {
     }
 }
 
+// A template whose objects nest `depth` deep, the innermost named "Deepest".
+std::string Nested(int depth) {
+    std::string s;
+    for (int i = 1; i < depth; ++i) s += R"({"name": "Bad", "children": [)";
+    s += R"({"name": "Deepest"})";
+    for (int i = 1; i < depth; ++i) s += "]}";
+    return s;
+}
+const std::string kNestedTooDeep = Nested(engine::NodeSpec::kMaxDepth + 1);
+
 // A bad template gives a DataError naming its file and the field at fault; the
 // runtime is left as it was and no hook has run.
 struct BadCase {
@@ -189,8 +199,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ReferenceNotAPath", R"({"name": "Bad", "components": [{"type": "HookRecorder", "target": 3}]})",
                 "target", "expected the path of a scene object"},
         BadCase{"MissingNestedTemplate", R"({"name": "Bad", "children": [{"template": "ghost"}]})",
-                "children[0].template", "ghost"}),
+                "children[0].template", "ghost"},
+        BadCase{"NestedTooDeep", kNestedTooDeep.c_str(), "children[0].children[0]", "objects nest at most 64 deep"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTemplate, ObjectsNestUpToTheDeepestAllowed) {
+    dir.Write("templates/deep.json", Nested(engine::NodeSpec::kMaxDepth));
+    engine::GameObject* root = engine::Assets::LoadTemplate("deep")->Instantiate(rt);
+    int depth = 1;
+    engine::Transform* t = &root->transform();
+    while (t->childCount() == 1) {
+        t = t->GetChild(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 64);
+    EXPECT_EQ(t->gameObject().name(), "Deepest");
+}
 
 TEST_F(CoreTemplate, NestedTemplateIsBuiltInsideItsParent) {
     dir.Write("templates/pair.json", R"({

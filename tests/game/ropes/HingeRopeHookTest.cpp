@@ -107,7 +107,28 @@ TEST_P(HingeRopeHookChain, NodesOneUnitApartDownToWithinTwoOfTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, HingeRopeHookChain,
                          ::testing::Values(ChainCase{10.5f, 10}, ChainCase{1.5f, 1}, ChainCase{2.0f, 1},
-                                           ChainCase{0.0f, 1}, ChainCase{2.5f, 2}, ChainCase{3.0f, 2}));
+                                           ChainCase{0.0f, 1}, ChainCase{2.5f, 2}, ChainCase{3.0f, 2},
+                                           ChainCase{101.0f, 100}));
+
+// The longest rope is 100 nodes: a target further off is refused before a
+// node is made (every node is a body, a collider and a hinge).
+TEST_F(HingeRopeHookTest, ATargetBeyondTheLongestRopeBuildsNothing) {
+    for (const glm::vec3 far : {glm::vec3(3.0f, 102.6f, 0.0f), glm::vec3(-1e6f, 1e6f, 0.0f)}) {
+        SCOPED_TRACE(far.y);
+        engine::GameObject* target = Target({3.0f, 1.0f, 0.0f});
+        HingeRopeHook* hook = Hook(far);
+        try {
+            hook->BuildRope(target, root);
+            ADD_FAILURE() << "a rope " << glm::distance(far, target->transform().position()) << " long was built";
+        } catch (const Velmo::Tech::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("a rope reaches at most 101 units (100 nodes)"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(hook->nodes().empty());
+        EXPECT_EQ(hook->nodeParent(), nullptr);
+        EXPECT_EQ(w.rt->Find("NodeParent"), nullptr);
+    }
+}
 
 TEST_F(HingeRopeHookTest, AMarkedPointIsFoundInHierarchyOrderAndABadIndexBuildsNothing) {
     engine::GameObject* prop = w.rt->CreateObject("Prop", &root->transform());
