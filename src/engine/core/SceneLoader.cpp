@@ -30,7 +30,10 @@ std::shared_ptr<const ParsedScene> Parse(std::string_view name) {
             if (!it.value().is_object()) c.Fail("expected an object");
             if (auto step = it.value().find("fixedStep"); step != it.value().end()) {
                 LoadContext::Scope f(c, "fixedStep");
-                if (!step->is_number() || step->get<double>() <= 0.0) c.Fail("expected a positive number of seconds");
+                // From a thousandth of a second to a tenth: a step outside that
+                // never runs (an infinite one) or runs the physics to a standstill.
+                if (!step->is_number() || !(step->get<double>() >= 0.001 && step->get<double>() <= 0.1))
+                    c.Fail("expected a number of seconds from 0.001 to 0.1");
             }
             scene->settings = it.value();
         } else if (it.key() == "objects") {

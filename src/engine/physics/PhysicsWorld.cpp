@@ -119,8 +119,13 @@ void PhysicsWorld::OnSceneSettings(const nlohmann::json& settings) {
     for (auto it = p.begin(); it != p.end(); ++it) {
         const nlohmann::json& v = it.value();
         if (it.key() == "gravity") {
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-                Log::Error("scene settings: physics.gravity: expected [x, y]");
+            // Within 1000 units/s^2 on each axis: beyond that bodies leave the
+            // world's numbers in a step or two.
+            const auto component = [](const nlohmann::json& j) {
+                return j.is_number() && std::abs(j.get<double>()) <= 1000.0;
+            };
+            if (!v.is_array() || v.size() != 2 || !component(v[0]) || !component(v[1])) {
+                Log::Error("scene settings: physics.gravity: expected [x, y], each within -1000 and 1000");
                 continue;
             }
             SetGravity({v[0].get<float>(), v[1].get<float>()});

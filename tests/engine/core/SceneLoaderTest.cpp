@@ -245,7 +245,10 @@ TEST_F(CoreScene, BadBuildListsAndScenesAreDataErrors) {
         {"scenes/b6.json", R"({"scenes": ["scenes/s6.json"]})", "assets/scenes/b6.json", "settings.fixedStep"},
         {"scenes/b7.json", R"({"scenes": ["scenes/s7.json"]})", "assets/scenes/b7.json",
          "objects[0].children[0].colour"},
+        // A step so long it never runs (it turns infinite in floats).
+        {"scenes/b8.json", R"({"scenes": ["scenes/s8.json"]})", "assets/scenes/b8.json", "settings.fixedStep"},
     };
+    dir.Write("scenes/s8.json", R"({"settings": {"fixedStep": 1e300}, "objects": []})");
     dir.Write("scenes/s5.json", R"({"settings": {"fixedStep": "fast"}, "objects": []})");
     dir.Write("scenes/s6.json", R"({"settings": {"fixedStep": 0}, "objects": []})");
     dir.Write("scenes/s7.json", R"({"objects": [{"name": "A", "children": [{"colour": 2}]}]})");

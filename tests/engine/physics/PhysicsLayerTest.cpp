@@ -107,4 +107,8 @@ TEST_F(PhysicsLayers, BadSettingsAreReportedAndTheDefaultsApply) {
     EXPECT_NE(errors[2].find("physics.wind"), std::string::npos) << errors[2];
     EXPECT_EQ(s.world->gravity(), glm::vec2(0.0f, -9.81f));
     EXPECT_NEAR(Y("Ghost"), 0.5f, 0.02f);
+    // A pull no body could survive a step of is refused the same way.
+    s.world->OnSceneSettings(nlohmann::json{{"physics", {{"gravity", {0.0, -1e300}}}}});
+    EXPECT_EQ(s.Messages(engine::LogLevel::Error).size(), 4u);
+    EXPECT_EQ(s.world->gravity(), glm::vec2(0.0f, -9.81f));
 }
