@@ -99,12 +99,14 @@ void RunRecord::ReleaseConsole(engine::LogLevel least) {
 }
 
 void RunRecord::AfterFrame(const engine::Runtime& rt) {
-    if (!sceneStart_ && rt.activeSceneIndex() == 1) sceneStart_ = engine::Time::time();
+    // The frame clock, which runs on through a pause (game time stands still
+    // then): a script can pause, wait and resume.
+    if (!sceneStart_ && rt.activeSceneIndex() == 1) sceneStart_ = engine::Time::unscaledTime();
 }
 
 std::optional<double> RunRecord::SceneTime() const {
     if (!sceneStart_) return std::nullopt;
-    return engine::Time::time() - *sceneStart_;
+    return engine::Time::unscaledTime() - *sceneStart_;
 }
 
 nlohmann::json RunRecord::Summary() const {

@@ -12,6 +12,7 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GlRenderer.h"
 
@@ -99,6 +100,7 @@ int RunWindow(const Options& options) {
         }
         record.ReleaseConsole();
         record.AfterFrame(game->runtime());
+        if (engine::Screen::TakeFullScreenToggle()) renderer.ToggleFullScreen();
         if (!shot && record.SceneTime() && *record.SceneTime() + 1e-9 >= options.screenshotAt) {
             shot = true;
             if (!renderer.Screenshot(options.screenshot.string()))

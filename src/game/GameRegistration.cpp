@@ -38,6 +38,7 @@
 #include "levels/LevelObject.h"
 #include "play/LevelBuilder.h"
 #include "play/LevelButton.h"
+#include "play/PauseController.h"
 #include "play/LevelController.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/PresentationComponents.h"
@@ -94,6 +95,7 @@ void RegisterFolderComponents() {
     // play
     r.Register<LevelController>();
     r.Register<LevelButton>();
+    r.Register<PauseController>();
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <utility>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -38,5 +40,16 @@ int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }
 int Screen::refreshRate() { return S().refresh; }
 void Screen::Set(int w, int h, int r) { S() = {w, h, r}; }
+
+namespace {
+bool& FullScreenToggle() {
+    static bool requested = false;
+    return requested;
+}
+}  // namespace
+
+void Screen::RequestFullScreenToggle() { FullScreenToggle() = true; }
+
+bool Screen::TakeFullScreenToggle() { return std::exchange(FullScreenToggle(), false); }
 
 }  // namespace engine

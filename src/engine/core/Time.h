@@ -28,6 +28,10 @@ public:
     static int height();
     static int refreshRate();
     static void Set(int width, int height, int refreshRate);
+    // Game code asks for fullscreen to be toggled; the window runner takes
+    // the request once a frame (a headless run drops it).
+    static void RequestFullScreenToggle();
+    static bool TakeFullScreenToggle();
 };
 
 }  // namespace engine

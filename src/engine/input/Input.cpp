@@ -29,6 +29,16 @@ bool Input::WasPointerReleased() {
     return s && s->pointerReleasedThisFrame();
 }
 
+bool Input::GetKeyDown(Key key) {
+    InputSystem* s = InputSystem::Current();
+    return s && s->keyDownThisFrame(key);
+}
+
+bool Input::LostFocus() {
+    InputSystem* s = InputSystem::Current();
+    return s && s->focusLostThisFrame();
+}
+
 float Input::GetAxis(std::string_view name) {
     InputSystem* s = InputSystem::Current();
     return s ? s->axis(name) : 0.0f;

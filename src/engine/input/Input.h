@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+#include "engine/input/Key.h"
+
 namespace engine {
 
 // Pointer and axes for game code, read from the current input system (zero
@@ -24,6 +26,10 @@ public:
     // controller's left stick; 0 when none is held (headless runs: unless an
     // input script holds keys).
     static float GetAxis(std::string_view name);
+    // The key went down in this frame's events (a held key repeats nothing).
+    static bool GetKeyDown(Key key);
+    // The window lost the player's attention in this frame's events.
+    static bool LostFocus();
 };
 
 }  // namespace engine

@@ -9,9 +9,11 @@ namespace engine {
 // (or the mouse, as finger 0) going down, moving or coming up, at a position
 // in window pixels with the origin at the top left; an axis key going down
 // or up (Key, with `key` and `held`); or a game controller's left stick
-// moving (Stick, with `stick`: x to the right, y up, each -1..1).
+// moving (Stick, with `stick`: x to the right, y up, each -1..1); or the
+// window losing (Focus with `held` false: hidden, minimised, another window
+// in front) or regaining the player's attention.
 struct InputEvent {
-    enum class Type { Down, Move, Up, Key, Stick };
+    enum class Type { Down, Move, Up, Key, Stick, Focus };
     Type type = Type::Down;
     int finger = 0;
     glm::vec2 screen{0.0f};

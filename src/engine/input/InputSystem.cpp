@@ -25,11 +25,18 @@ InputSystem::~InputSystem() {
 InputSystem* InputSystem::Current() { return g_current; }
 
 void InputSystem::Push(const InputEvent& event) {
+    if (event.type == InputEvent::Type::Focus) {
+        if (!event.held) focusLostPending_ = true;
+        focused_ = event.held;
+        return;
+    }
     if (event.type == InputEvent::Type::Key || event.type == InputEvent::Type::Stick) {
-        if (event.type == InputEvent::Type::Key)
+        if (event.type == InputEvent::Type::Key) {
+            if (event.held && !keyAxes_.held(event.key)) pendingKeyDowns_[static_cast<size_t>(event.key)] = true;
             keyAxes_.SetKey(event.key, event.held);
-        else
+        } else {
             keyAxes_.SetStick(event.stick);
+        }
         ApplyAxes();
         return;
     }
@@ -76,6 +83,11 @@ std::vector<Finger> InputSystem::fingers() const {
 void InputSystem::BeforeUpdate() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
+    // Keys pressed and focus lost since the last frame belong to this one.
+    keyDownsThisFrame_ = pendingKeyDowns_;
+    pendingKeyDowns_.fill(false);
+    focusLostThisFrame_ = focusLostPending_;
+    focusLostPending_ = false;
     // Events pushed by the callbacks below wait for the next frame.
     std::vector<InputEvent> events;
     events.swap(queue_);
@@ -123,6 +135,7 @@ void InputSystem::Apply(const InputEvent& e) {
     }
     case InputEvent::Type::Key:
     case InputEvent::Type::Stick:
+    case InputEvent::Type::Focus:
         return;  // applied when pushed
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }
     bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
     float axis(std::string_view name) const;
+    bool keyDownThisFrame(Key key) const { return keyDownsThisFrame_[static_cast<size_t>(key)]; }
+    bool focused() const { return focused_; }
+    bool focusLostThisFrame() const { return focusLostThisFrame_; }
     std::vector<Finger> fingers() const;
 
 private:
@@ -64,6 +68,11 @@ private:
     std::map<int, glm::vec2> pushed_;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
+    std::array<bool, kKeyCount> pendingKeyDowns_{};
+    std::array<bool, kKeyCount> keyDownsThisFrame_{};
+    bool focused_ = true;
+    bool focusLostPending_ = false;
+    bool focusLostThisFrame_ = false;
 };
 
 }  // namespace engine

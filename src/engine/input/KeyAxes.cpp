@@ -6,7 +6,8 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::string_view, kKeyCount> kNames{"Left", "Right", "Up", "Down", "A", "D", "W", "S"};
+constexpr std::array<std::string_view, kKeyCount> kNames{"Left", "Right", "Up", "Down", "A",      "D",
+                                                          "W",    "S",     "Escape", "R", "N", "F11"};
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -453,6 +453,8 @@ bool GlRenderer::isOpen() const { return impl_->window.isOpen(); }
 
 bool GlRenderer::PumpEvents(std::vector<InputEvent>& out) { return impl_->window.PumpEvents(out); }
 
+bool GlRenderer::ToggleFullScreen() { return impl_->window.ToggleFullScreen(); }
+
 void GlRenderer::OnSceneSettings(const nlohmann::json& settings) { RenderSettings::ApplySceneSettings(settings); }
 
 void GlRenderer::Draw() {

@@ -51,6 +51,7 @@ public:
     // Waits until the GPU has finished every frame drawn so far.
     void Finish();
     bool SetVsync(bool on);
+    bool ToggleFullScreen();
 
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;

@@ -21,6 +21,10 @@ std::optional<Key> AxisKey(SDL_Scancode code) {
         case SDL_SCANCODE_D: return Key::D;
         case SDL_SCANCODE_W: return Key::W;
         case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_R: return Key::R;
+        case SDL_SCANCODE_N: return Key::N;
+        case SDL_SCANCODE_F11: return Key::F11;
         default: return std::nullopt;
     }
 }
@@ -107,6 +111,12 @@ void GlWindow::Close() {
     video_ = false;
 }
 
+bool GlWindow::ToggleFullScreen() {
+    if (!window_) return false;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
 bool GlWindow::SetVsync(bool on) {
     if (!window_) return false;
     if (!on) return SDL_GL_SetSwapInterval(0) == 0;
@@ -126,7 +136,17 @@ bool GlWindow::PumpEvents(std::vector<InputEvent>& out) {
                     const glm::ivec2 s = windowSize();
                     Screen::Set(s.x, s.y, refreshRate());
                 }
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    InputEvent focus;
+                    focus.type = InputEvent::Type::Focus;
+                    focus.held = true;
+                    out.push_back(focus);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    InputEvent focus;
+                    focus.type = InputEvent::Type::Focus;
+                    focus.held = false;
+                    out.push_back(focus);
                     pointers_.ReleaseAll(out);
                     for (int k = 0; k < kKeyCount; ++k) out.push_back(KeyEvent(static_cast<Key>(k), false));
                     stick_ = glm::vec2(0.0f);

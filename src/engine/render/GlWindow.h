@@ -36,6 +36,8 @@ public:
     void MakeCurrent();
     // True when the driver accepted the change.
     bool SetVsync(bool on);
+    // Between a window and the whole desktop; false when SDL refuses.
+    bool ToggleFullScreen();
 
     // In window pixels (the units of pointer events and engine::Screen).
     glm::ivec2 windowSize() const;
