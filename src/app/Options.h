@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,9 @@ struct Options {
     std::filesystem::path input;      // an input script to play
     std::filesystem::path screenshot; // where to save a screenshot
     double screenshotAt = 0.0;        // its time, seconds since the game scene's first frame
+    int windowWidth = 540;            // the window, or the headless frame, in pixels
+    int windowHeight = 960;
+    std::array<float, 4> safeArea{};  // pixels kept clear along the top, bottom, left and right edges
 };
 
 // A command line that cannot be run: one line for the player.

@@ -45,6 +45,12 @@ public:
     // nothing for an object the slice controller leaves alone.
     static std::optional<std::string> CutKind(const engine::GameObject& object);
 
+    // How the game scene is seen now: the window and its safe area in
+    // pixels, the main camera's rest position (where the level's framing put
+    // it) and field of view, and the level's play bounds [min x, min y, max
+    // x, max y]; nulls where there is no camera or no level.
+    static nlohmann::json View();
+
 private:
     nlohmann::json events_ = nlohmann::json::array();
     nlohmann::json log_ = nlohmann::json::array();

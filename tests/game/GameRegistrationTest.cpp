@@ -21,7 +21,7 @@ namespace {
 
 // The names the scenes, templates and level files were written with.
 const char* const kShippedNames[] = {
-    "Animator", "AttatchPoint", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera",
+    "Animator", "AttatchPoint", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera", "CameraFit",
     "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
     "DrawingBoard", "EdgeCollider", "EnableDisableBatch", "EventDelegateManager", "EventManager",
     "GameController", "GameSDKInitialize", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
