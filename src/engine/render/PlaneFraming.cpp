@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -57,35 +59,56 @@ glm::vec3 PlaneFraming::Solve() const {
     const float d0 = -designPosition.z;
     const float tanHalf = TanHalfFov();
     const float halfHeight = screen.y * 0.5f;
+    const glm::vec2 half = screen * 0.5f;
 
-    // The design view, scaled to fit the usable part of the window and
-    // centred there.
+    // The design view scaled to fit the usable part of the window: the
+    // distance for that, and the place that centres it there.
     const glm::vec4 usable = Inside(screen, safeArea);
     const float fit = std::min(usable.z / designScreen.x, usable.w / designScreen.y);
     float distance = d0 * (screen.y / designScreen.y) / fit;
 
-    // The play bounds inside the play area.
-    const glm::vec4 play = Inside(screen, glm::max(playInsets, safeArea));
+    // Plane rectangles that must lie whole in pixel areas (x, y, width,
+    // height): the design view in the usable part, a hair inside its edges so
+    // that rounding never moves a camera that fits exactly, and the counted
+    // play bounds in the play area.
+    struct Keep {
+        PlaneRect world;
+        glm::vec4 area;
+    };
+    constexpr float kHair = 1e-3f;
+    const float designHalfHeight = d0 * tanHalf;
+    const glm::vec2 designHalf{designHalfHeight * designScreen.x / designScreen.y, designHalfHeight};
+    std::vector<Keep> keep{{{glm::vec2(designPosition) - designHalf + kHair, glm::vec2(designPosition) + designHalf - kHair},
+                            usable}};
     const PlaneRect bounds = CountedBounds();
-    const bool bounded = !bounds.empty();
-    if (bounded) {
-        const glm::vec2 span = bounds.size();
-        const float needed = std::max(span.x / play.z, span.y / play.w) * halfHeight / tanHalf;
-        if (needed > distance) distance = needed;
-    }
+    if (!bounds.empty()) keep.push_back({bounds, Inside(screen, glm::max(playInsets, safeArea))});
+
+    // Screen x = W/2 + (x - cx) k and screen y = H/2 - (y - cy) k, k pixels
+    // a unit. Every pair of rectangles must leave room for one centre: the
+    // right edge of one and the left edge of another (itself too) no further
+    // apart, k times, than the right side of its area from the left side of
+    // the other's; likewise top and bottom. That caps k, and so sets the
+    // least distance.
+    for (const Keep& i : keep)
+        for (const Keep& j : keep) {
+            const float across = i.world.max.x - j.world.min.x, acrossRoom = i.area.x + i.area.z - j.area.x;
+            const float up = i.world.max.y - j.world.min.y, upRoom = j.area.y + j.area.w - i.area.y;
+            if (across > 0.0f && acrossRoom > 0.0f) distance = std::max(distance, across / acrossRoom * halfHeight / tanHalf);
+            if (up > 0.0f && upRoom > 0.0f) distance = std::max(distance, up / upRoom * halfHeight / tanHalf);
+        }
     const float k = halfHeight / (distance * tanHalf);  // pixels per world unit
 
     glm::vec2 centre{designPosition.x - (2.0f * usable.x + usable.z - screen.x) / (2.0f * k),
                      designPosition.y - (screen.y - 2.0f * usable.y - usable.w) / (2.0f * k)};
-    if (bounded) {
-        // Screen x = W/2 + (x - cx) k, screen y = H/2 - (y - cy) k.
-        const glm::vec2 lo{bounds.max.x - (play.x + play.z - screen.x * 0.5f) / k,
-                           bounds.max.y - (halfHeight - play.y) / k};
-        const glm::vec2 hi{bounds.min.x + (screen.x * 0.5f - play.x) / k,
-                           bounds.min.y + (play.y + play.w - halfHeight) / k};
-        for (int i = 0; i < 2; ++i)
-            centre[i] = lo[i] <= hi[i] ? std::clamp(centre[i], lo[i], hi[i]) : 0.5f * (lo[i] + hi[i]);
+    glm::vec2 lo{std::numeric_limits<float>::lowest()}, hi{std::numeric_limits<float>::max()};
+    for (const Keep& r : keep) {
+        lo = glm::max(lo, glm::vec2(r.world.max.x - (r.area.x + r.area.z - half.x) / k,
+                                    r.world.max.y - (halfHeight - r.area.y) / k));
+        hi = glm::min(hi, glm::vec2(r.world.min.x + (half.x - r.area.x) / k,
+                                    r.world.min.y + (r.area.y + r.area.w - halfHeight) / k));
     }
+    for (int i = 0; i < 2; ++i)
+        centre[i] = lo[i] <= hi[i] ? std::clamp(centre[i], lo[i], hi[i]) : 0.5f * (lo[i] + hi[i]);
     return {centre, -distance};
 }
 
