@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,9 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/picking/ShapePressSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/services/Haptics.h"
@@ -23,6 +27,7 @@
 #include "GameRegistration.h"
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
+#include "presentation/CameraMove.h"
 
 namespace {
 // Progress, settings and the stats outbox live in the data folder. One that
@@ -84,6 +89,8 @@ Game::Game(const Options& o) {
     tweens_ = std::make_unique<engine::TweenSystem>();
     particles_ = std::make_unique<engine::ParticleSystemUpdater>();
     gui_ = std::make_unique<engine::GuiSystem>();
+    shapePresses_ = std::make_unique<engine::ShapePressSystem>();
+    freeCamera_ = o.freeCamera;
     // Frame order: physics steps, input before Update, effects and interface
     // filled before the renderer draws.
     runtime_->AddSystem(physics_.get());
@@ -91,12 +98,14 @@ Game::Game(const Options& o) {
     runtime_->AddSystem(tweens_.get());
     runtime_->AddSystem(particles_.get());
     runtime_->AddSystem(gui_.get());
+    runtime_->AddSystem(shapePresses_.get());
 
     const std::string buildList = "scenes/" + o.edition + "/build.json";
     if (std::error_code ec; !std::filesystem::is_regular_file(engine::Assets::Resolve(buildList), ec))
         throw engine::DataError(engine::Assets::DisplayName(buildList), "--edition",
                                 "the edition \"" + o.edition + "\" has no build list");
     engine::SceneLoader::Install(*runtime_, buildList);
+    if (!o.scene.empty()) ReplaceGameScene(o.scene);
     // The build list's scenes were read; the start-up scene's objects are made
     // in the first frame, and a data error there ends the start-up (Frame).
     runtime_->SetSceneFactory([this](engine::Runtime& rt, int index) { BuildScene(rt, index); });
@@ -112,16 +121,45 @@ Game::Game(const Options& o) {
 
 Game::~Game() { runtime_->SendApplicationQuit(); }
 
+void Game::FreeTheCamera(engine::Runtime& rt) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || &camera->runtime() != &rt || camera->gameObject().GetComponent<CameraMove>()) return;
+    engine::GameObject& o = camera->gameObject();
+    // It touches nothing (no shape), floats, and comes to rest soon after the keys are let go.
+    auto* body = o.AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetDrag(3.0f);
+    body->SetFreezeRotation(true);
+    auto* move = o.AddComponent<CameraMove>();
+    move->m_MovementForce = 30.0f;
+    // The camera looks into the level: "Vertical" flies it up and down the screen.
+    move->m_VerticalMovesUp = true;
+}
+
+void Game::ReplaceGameScene(const std::string& name) {
+    const std::string file = "scenes/" + name + ".json";
+    if (std::error_code ec; !std::filesystem::is_regular_file(engine::Assets::Resolve(file), ec))
+        throw engine::DataError(engine::Assets::DisplayName(file), "--scene", "no scene named \"" + name + "\"");
+    engine::SceneLoader::Check(file);
+    // The splash hands over to build index 1, whatever scene stands there.
+    std::vector<std::string> scenes = runtime_->buildList();
+    scenes.resize(std::max<size_t>(scenes.size(), 2));
+    scenes[1] = file;
+    runtime_->SetBuildList(std::move(scenes));
+}
+
 void Game::BuildScene(engine::Runtime& rt, int index) {
     const std::string& scene = rt.buildList().at(static_cast<size_t>(index));
     if (startupSceneBuilt_) {
         // Scenes loaded during play: the runtime logs what fails, and play goes on.
         engine::SceneLoader::Build(rt, scene);
+        if (freeCamera_ && index == 1) FreeTheCamera(rt);
         return;
     }
     startupSceneBuilt_ = true;
     try {
         engine::SceneLoader::Build(rt, scene);
+        if (freeCamera_ && index == 1) FreeTheCamera(rt);
     } catch (const engine::DataError&) {
         startupError_ = std::current_exception();
     }

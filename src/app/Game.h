@@ -12,6 +12,7 @@ class GuiSystem;
 class InputSystem;
 class ParticleSystemUpdater;
 class PhysicsWorld;
+class ShapePressSystem;
 class TweenSystem;
 }  // namespace engine
 
@@ -44,6 +45,11 @@ private:
     };
 
     void BuildScene(engine::Runtime& rt, int buildIndex);
+    // --free-camera: a body and a CameraMove on the game scene's main camera.
+    static void FreeTheCamera(engine::Runtime& rt);
+    // Puts assets/scenes/<name>.json at build index 1, where the splash hands
+    // over. Throws engine::DataError for a scene that is not there or cannot be read.
+    void ReplaceGameScene(const std::string& name);
 
     // Members go away in the reverse order of these lines, also when the
     // constructor throws: the runtime first (its objects' destruction hooks
@@ -57,7 +63,9 @@ private:
     std::unique_ptr<engine::ParticleSystemUpdater> particles_;
     std::unique_ptr<engine::TweenSystem> tweens_;
     std::unique_ptr<engine::GuiSystem> gui_;
+    std::unique_ptr<engine::ShapePressSystem> shapePresses_;
     std::unique_ptr<engine::Runtime> runtime_;
     bool startupSceneBuilt_ = false;
+    bool freeCamera_ = false;
     std::exception_ptr startupError_;
 };

@@ -15,7 +15,8 @@
 #include "engine/render/NullRenderer.h"
 
 int RunHeadless(const Options& options) {
-    RunRecord record;
+    // Events are kept only for a summary: a long session must not grow.
+    RunRecord record(!options.summary.empty());
     // Until the start-up scene is in place: a start-up data error is then the
     // one line on the console (held warnings aside).
     record.HoldConsole();

@@ -96,7 +96,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
         const auto& e = json[i];
         if (!e.is_object()) c.Fail("an event is an object");
         for (auto it = e.begin(); it != e.end(); ++it) {
-            static const char* known[] = {"t", "type", "world", "screen", "finger", "button", "duration", "comment"};
+            static const char* known[] = {"t", "type", "world", "screen", "finger", "button", "duration", "key", "held", "comment"};
             if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; })) {
                 engine::LoadContext::Scope s(c, it.key());
                 c.Fail("unknown key");
@@ -135,12 +135,31 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
             if (!e.contains("button")) c.Fail("a click names its \"button\"");
             engine::Read(e["button"], a.button, c);
             script.actions.push_back(a);
+        } else if (type == "key") {
+            a.kind = Action::Kind::Key;
+            {
+                engine::LoadContext::Scope s(c, "key");
+                if (!e.contains("key")) c.Fail("a key event names its \"key\" (Left, Right, Up, Down, A, D, W or S)");
+                std::string name;
+                engine::Read(e["key"], name, c);
+                const std::optional<engine::Key> key = engine::KeyFromName(name);
+                if (!key) c.Fail("unknown key \"" + name + "\" (Left, Right, Up, Down, A, D, W or S)");
+                a.key = *key;
+            }
+            if (e.contains("held")) {
+                engine::LoadContext::Scope s(c, "held");
+                engine::Read(e["held"], a.held, c);
+            }
+            script.actions.push_back(a);
         } else if (type == "stroke") {
             ExpandStroke(e, a.t, a.finger, step, c, script.actions);
         } else {
             engine::LoadContext::Scope s(c, "type");
-            c.Fail("unknown event type \"" + type + "\" (down, move, up, click or stroke)");
+            c.Fail("unknown event type \"" + type + "\" (down, move, up, click, stroke or key)");
         }
+        // Strokes are expanded here, before anything runs: the whole script stays bounded.
+        if (script.actions.size() > kMaxActions)
+            c.Fail("the script passes " + std::to_string(kMaxActions) + " pointer events (strokes count one per frame)");
     }
     std::stable_sort(script.actions.begin(), script.actions.end(),
                      [](const Action& x, const Action& y) { return x.t < y.t; });
@@ -148,9 +167,5 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file, double step) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::DataError(file.string(), "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), file.string(), step);
+    return Parse(engine::Assets::ReadDataFile(file, file.string()), file.string(), step);
 }

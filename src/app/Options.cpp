@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <iostream>
@@ -93,6 +94,18 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     app.add_option("--screenshot-at", o.screenshotAt, "seconds after the game scene's first frame for --screenshot")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
+    app.add_flag("--free-camera", o.freeCamera,
+                 "fly the game scene's camera with the arrow keys, W A S D or a game controller's left stick");
+    app.add_option("--scene", o.scene, "play the scene assets/scenes/NAME.json in place of the game scene (e.g. sketch)")
+        ->check(CLI::Validator(
+            [](const std::string& name) -> std::string {
+                if (name.empty()) return "a scene name is not empty";
+                for (char c : name)
+                    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+                        return "a scene name is letters, digits, '_' and '-': \"" + name + "\"";
+                return "";
+            },
+            "NAME"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -20,6 +20,8 @@ struct Options {
     std::filesystem::path input;      // an input script to play
     std::filesystem::path screenshot; // where to save a screenshot
     double screenshotAt = 0.0;        // its time, seconds since the game scene's first frame
+    bool freeCamera = false;          // the game scene's camera flies with the arrow keys or a stick
+    std::string scene;                // "": the edition's game scene; else assets/scenes/<scene>.json in its place
     int windowWidth = 540;            // the window, or the headless frame, in pixels
     int windowHeight = 960;
     std::array<float, 4> safeArea{};  // pixels kept clear along the top, bottom, left and right edges

@@ -27,12 +27,12 @@ nlohmann::json PayloadToJson(const std::any& data) {
 }
 }  // namespace
 
-RunRecord::RunRecord() {
+RunRecord::RunRecord(bool keepEvents) : keep_(keepEvents) {
     engine::Recorder::Clear();
-    engine::Recorder::SetEnabled(true);
+    engine::Recorder::SetEnabled(keep_);
     Velmo::Tech::EventManager::SetTriggerObserver([this](Velmo::Settings::Events e, const std::any& data) {
         const double t = engine::Time::time();
-        events_.push_back({{"name", std::string(engine::EnumName(e))}, {"time", t}, {"payload", PayloadToJson(data)}});
+        if (keep_) events_.push_back({{"name", std::string(engine::EnumName(e))}, {"time", t}, {"payload", PayloadToJson(data)}});
         if (e == Velmo::Settings::Events::OnGameOver && !result_) {
             if (auto* won = std::any_cast<bool>(&data)) {
                 result_ = *won;
@@ -41,7 +41,7 @@ RunRecord::RunRecord() {
         }
         // The observer hears the event before the slice controller acts on
         // it, so the reached object is still whole here.
-        if (e == Velmo::Settings::Events::OnSliceableReached) {
+        if (keep_ && e == Velmo::Settings::Events::OnSliceableReached) {
             auto* const* detail = std::any_cast<SliceBoard::SliceDetail*>(&data);
             if (!detail || !*detail) return;
             const SliceBoard::SliceableInfo& info = (*detail)->SliceableInfo;
@@ -57,7 +57,7 @@ RunRecord::RunRecord() {
         // A held line written out later was taken when it was first logged.
         if (replaying_) return;
         if (holding_) held_.emplace_back(level, message);
-        if (level == engine::LogLevel::Info) return;
+        if (level == engine::LogLevel::Info || !keep_) return;
         log_.push_back({{"level", engine::ToString(level)}, {"message", message}, {"time", engine::Time::time()}});
     });
 }
@@ -110,7 +110,7 @@ nlohmann::json RunRecord::Summary() const {
     s["result"] = result_ ? (*result_ ? "won" : "lost") : "none";
     s["time"] = result_ ? nlohmann::json(resultTime_) : nlohmann::json(nullptr);
     s["events"] = events_;
-    for (const char* category : {"haptics", "sounds", "particles", "analytics"})
+    for (const char* category : {"haptics", "sounds", "particles", "analytics", "shakes"})
         s[category] = engine::Recorder::Category(category);
     nlohmann::json store = nlohmann::json::object();
     for (auto& [k, v] : engine::SettingsStore::Get().values()) store[k] = v;
@@ -132,6 +132,11 @@ nlohmann::json RunRecord::Summary() const {
     }
     s["chains"] = chains;
     s["cuts"] = cuts_;
+    s["camera"] = nullptr;
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const glm::vec3 p = camera->transform().position();
+        s["camera"] = {p.x, p.y, p.z};
+    }
     s["view"] = View();
     return s;
 }

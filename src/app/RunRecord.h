@@ -19,7 +19,11 @@ class Runtime;
 // blade made.
 class RunRecord {
 public:
-    RunRecord();
+    // `keepEvents` false (no summary was asked for): the events, cuts, log
+    // lines and the recorder's entries are not kept, so a long session in the
+    // window does not grow; the result, the scene time and the console hold
+    // still work.
+    explicit RunRecord(bool keepEvents = true);
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
@@ -52,6 +56,7 @@ public:
     static nlohmann::json View();
 
 private:
+    bool keep_ = true;
     nlohmann::json events_ = nlohmann::json::array();
     nlohmann::json log_ = nlohmann::json::array();
     nlohmann::json cuts_ = nlohmann::json::array();

@@ -28,6 +28,14 @@ void ScriptPlayer::BeforeFrame(engine::InputSystem& input, double dt, std::optio
             input.Push({engine::InputEvent::Type::Up, 9, at, false});
             continue;
         }
+        if (a.kind == InputScript::Action::Kind::Key) {
+            engine::InputEvent key;
+            key.type = engine::InputEvent::Type::Key;
+            key.key = a.key;
+            key.held = a.held;
+            input.Push(key);
+            continue;
+        }
         glm::vec2 screen = lastScreen_;
         if (a.screen) {
             screen = *a.screen;

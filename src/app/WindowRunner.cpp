@@ -53,7 +53,8 @@ int RunWindow(const Options& options) {
     }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
-    RunRecord record;
+    // Events are kept only for a summary: a long session must not grow.
+    RunRecord record(!options.summary.empty());
     // Until the start-up scene is in place: a start-up data error is then the
     // one line on the console (held warnings aside).
     record.HoldConsole();

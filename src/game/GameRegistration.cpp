@@ -8,6 +8,9 @@
 #include "characters/HeadlessBodyCollider.h"
 #include "drawing/DrawingBoard.h"
 #include "drawing/InkBar.h"
+#include "drawing/LineDrawingExample.h"
+#include "drawing/LineGun.h"
+#include "drawing/Pencil.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/gui/GuiComponents.h"
 #include "engine/particles/FxComponents.h"
@@ -18,6 +21,8 @@
 // Types that the game's fields refer to, complete for their readers.
 #include "engine/anim/Animator.h"
 #include "engine/gui/UiImage.h"
+#include "engine/gui/WorldCanvas.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ik/InteractionSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
@@ -73,6 +78,9 @@ void RegisterFolderComponents() {
     // drawing
     r.Register<InkBar>();
     r.Register<DrawingBoard>();
+    r.Register<Pencil>();
+    r.Register<LineGun>();
+    r.Register<LineDrawingExample>();
     // play
     r.Register<LevelController>();
     r.Register<LevelButton>();

@@ -34,6 +34,22 @@ std::string Level1With(const std::string& from, const std::string& to) {
     return text.replace(at, from.size(), to);
 }
 
+// The shipped level 1 with `n` more spikes.
+std::string ManyProps(int n) {
+    auto level = nlohmann::json::parse(ShippedLevel(1));
+    for (int i = 0; i < n; ++i)
+        level["propConfigV2s"].push_back({{"PropName", "Barrier3Spike"}, {"Position", {i % 10, -3, 0}}, {"Scale", {1, 1, 1}}});
+    return level.dump();
+}
+
+// `n` strokes of the longest allowed duration.
+std::string ManyStrokes(int n) {
+    auto script = nlohmann::json::array();
+    for (int i = 0; i < n; ++i)
+        script.push_back({{"t", 60.0 * i}, {"type", "stroke"}, {"world", {{0, 0}, {1, 1}}}, {"duration", 60}});
+    return script.dump();
+}
+
 struct BadInput {
     const char* name;
     std::string level;   // a level file to play with --level-file, when not empty
@@ -74,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnsignedWholeNumberIsNotMinusOne",
                  Level1With("\"PropName\": ", "\"PropIndexToSearchForTarget\": 18446744073709551615, \"PropName\": "),
                  "", {}, {"propConfigV2s[0].PropIndexToSearchForTarget", "out of range"}},
+        BadInput{"PositionOutsideThePlayArea", Level1With("-2.4,", "2000,"), "", {},
+                 {"headTransformConfig.position", "within -1000 and 1000"}},
+        BadInput{"TooManyProps", ManyProps(301), "", {}, {"propConfigV2s", "at most 300"}},
+        BadInput{"LevelFileThatNeverEnds", "", "", {"--level-file", "/dev/zero"}, {"/dev/zero", "not a regular file"}},
+        BadInput{"LevelFileTooLarge", Level1With("\"inkLength\"", std::string(5 << 20, ' ') + "\"inkLength\""), "", {},
+                 {"level.json", "too large"}},
+        BadInput{"ScriptOfTooManyEvents", "", ManyStrokes(60), {}, {"input.json", "200000"}},
         BadInput{"SecondsNotANumber", "", "", {"--seconds", "nan"}, {"--seconds"}},
         BadInput{"FrameTimeNotANumber", "", "", {"--frame-dt", "nan"}, {"--frame-dt"}}),
     [](const ::testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });

@@ -49,6 +49,9 @@ TEST(InputScript, BadScriptsNameTheEventAndField) {
         {R"([{"t": 1, "type": "click"}])", "names its \"button\""},
         {R"([{"t": 1, "type": "up", "speed": 3}])", "[0].speed"},
         {R"([{"t": -1, "type": "up"}])", "times start at 0"},
+        {R"([{"t": 1, "type": "key"}])", "names its \"key\""},
+        {R"([{"t": 1, "type": "key", "key": "Space"}])", "unknown key \"Space\""},
+        {R"([{"t": 1, "type": "key", "key": "Left", "held": 2}])", "[0].held"},
         {"[{", "not valid JSON"},
     };
     for (const auto& c : cases) {
@@ -61,4 +64,20 @@ TEST(InputScript, BadScriptsNameTheEventAndField) {
             EXPECT_EQ(e.file(), "script.json");
         }
     }
+}
+
+TEST(InputScript, KeyEventsHoldAndLetGoOfAxisKeysByName) {
+    auto s = InputScript::Parse(R"([
+        {"t": 1.0, "type": "key", "key": "Right"},
+        {"t": 0.5, "type": "key", "key": "w", "held": true},
+        {"t": 2.0, "type": "key", "key": "right", "held": false}])",
+                                "s.json", 1.0 / 60);
+    ASSERT_EQ(s.actions.size(), 3u);
+    for (const auto& a : s.actions) EXPECT_EQ(a.kind, Kind::Key);
+    EXPECT_EQ(s.actions[0].key, engine::Key::W);
+    EXPECT_TRUE(s.actions[0].held);
+    EXPECT_EQ(s.actions[1].key, engine::Key::Right);
+    EXPECT_TRUE(s.actions[1].held);  // held unless told otherwise
+    EXPECT_EQ(s.actions[2].key, engine::Key::Right);
+    EXPECT_FALSE(s.actions[2].held);
 }

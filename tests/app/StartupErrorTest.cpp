@@ -60,6 +60,16 @@ const StartupCase kCases[] = {
      {},
      {"assets/scenes/splash.json", "Splash.SplashFade.SPLASH_SCREEN_LOAD_TIME", "expected a number"},
      true},
+    {"UnknownScene", [](const TempDir&, const fs::path& assets) { return assets; },
+     {"--scene", "nosuch"},
+     {"assets/scenes/nosuch.json", "--scene", "no scene named \"nosuch\""}},
+    {"SceneThatIsNotJson",
+     [](const TempDir& dir, const fs::path& assets) {
+         dir.Write("assets/scenes/broken.json", "{ this is not json");
+         return assets;
+     },
+     {"--scene", "broken"},
+     {"assets/scenes/broken.json", "not valid JSON"}},
     {"AssetsFolderMovedAway",
      [](const TempDir& dir, const fs::path& assets) {
          fs::rename(assets, dir / "assets-moved");

@@ -21,19 +21,19 @@ namespace {
 
 // The names the scenes, templates and level files were written with.
 const char* const kShippedNames[] = {
-    "Animator", "AttatchPoint", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera", "CameraFit",
-    "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
+    "Animator", "AttatchPoint", "AudioPlayer", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera",
+    "CameraFit", "CameraMove", "CameraShaker", "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
     "DrawingBoard", "EdgeCollider", "EnableDisableBatch", "EventDelegateManager", "EventManager",
     "GameController", "GameSDKInitialize", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
     "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
-    "LineRenderer", "MeshRenderer", "MoveOnPath", "NoWinZoneHelp", "NodeSpawner", "NonKinematicAfterTouch",
-    "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "ParticleManager", "ParticleSystem",
-    "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
+    "LineDrawingExample", "LineGun", "LineRenderer", "MeshRenderer", "MotionController", "MoveOnPath", "NoWinZoneHelp", "NodeSpawner",
+    "NonKinematicAfterTouch", "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "ParticleEffectManager",
+    "ParticleManager", "ParticleSystem", "Pencil", "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
     "RopeAttachTarget", "SettingsButton", "SettingsHandler", "ShowOnFirstFrame", "SliceableObject", "SoftBody",
     "SoftBodyMeshDeformer", "SoftBodyPlayer", "SoundManager", "SplashFade", "Spline", "SpringJoint",
     "TrailRenderer", "TubeGenerator", "UiButton", "UiImage", "UiRect", "UiText", "UiWorldAnchor", "VelmoJelly",
-    "VolumeController", "ZoningBar",
+    "VolumeController", "WorldCanvas", "ZoningBar",
 };
 
 struct RegisteredName : ::testing::TestWithParam<const char*> {

@@ -45,13 +45,30 @@ std::filesystem::path Assets::Resolve(std::string_view name) {
     return Root() / rel;
 }
 
-Json Assets::ParseFile(const std::filesystem::path& path) {
+std::string Assets::ReadDataFile(const std::filesystem::path& path, const std::string& shown) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) throw DataError(shown, "", "cannot open the file: there is no such file");
+    if (!std::filesystem::is_regular_file(status)) throw DataError(shown, "", "not a regular file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes)
+        throw DataError(shown, "", "too large (" + std::to_string(size) + " bytes; data files are at most " +
+                                       std::to_string(kMaxFileBytes) + ")");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path.string(), "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    if (!in) throw DataError(shown, "", "cannot open the file");
+    // Read no more than the bound even if the file grows meanwhile.
+    std::string bytes(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() > kMaxFileBytes) throw DataError(shown, "", "too large (data files are at most " +
+                                                                      std::to_string(kMaxFileBytes) + " bytes)");
+    return bytes;
+}
+
+Json Assets::ParseFile(const std::filesystem::path& path) {
+    const std::string bytes = ReadDataFile(path, path.string());
     try {
-        return Json::parse(buffer.str());
+        return Json::parse(bytes);
     } catch (const Json::exception& e) {
         throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
     }
@@ -62,13 +79,11 @@ std::shared_ptr<const Json> Assets::LoadJson(std::string_view name) {
     auto& cache = JsonCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const auto path = Resolve(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(DisplayName(name), "", "no such asset");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    if (std::error_code ec; !std::filesystem::exists(path, ec)) throw DataError(DisplayName(name), "", "no such asset");
+    const std::string bytes = ReadDataFile(path, DisplayName(name));
     std::shared_ptr<const Json> json;
     try {
-        json = std::make_shared<const Json>(Json::parse(buffer.str()));
+        json = std::make_shared<const Json>(Json::parse(bytes));
     } catch (const Json::exception& e) {
         throw DataError(DisplayName(name), "", std::string("not valid JSON: ") + e.what());
     }

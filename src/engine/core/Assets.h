@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +27,12 @@ public:
     static std::shared_ptr<const Json> LoadJson(std::string_view name);
     // Parses a file given by the player (outside the data folder).
     static Json ParseFile(const std::filesystem::path& path);
+    // The bytes of a data file the game reads whole (an asset, a level file, an
+    // input script): a regular file of at most kMaxFileBytes. Anything else
+    // (a FIFO, /dev/zero, a folder, a file too large) is a DataError naming
+    // `shown`, the file as the player knows it.
+    static constexpr std::uintmax_t kMaxFileBytes = 4u * 1024 * 1024;
+    static std::string ReadDataFile(const std::filesystem::path& path, const std::string& shown);
 
     // A data asset of a reflected type, read field by field (cached).
     template <Reflected T>

@@ -62,6 +62,9 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // A finger went down on a collision shape of this object and came up over
+    // that same shape (see ShapePressSystem): a press used as a button.
+    virtual void OnPressReleasedOverShape() {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
 

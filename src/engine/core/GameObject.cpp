@@ -75,6 +75,12 @@ void GameObject::SendCollisionExit(const Collision& c) { HEADWAY_SEND(OnCollisio
 void GameObject::SendTriggerEnter(Collider& o) { HEADWAY_SEND(OnTriggerEnter, o) }
 void GameObject::SendTriggerStay(Collider& o) { HEADWAY_SEND(OnTriggerStay, o) }
 void GameObject::SendTriggerExit(Collider& o) { HEADWAY_SEND(OnTriggerExit, o) }
+void GameObject::SendPressReleasedOverShape() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* comp = components_[i].get();
+        if (comp->isActiveAndEnabled()) comp->OnPressReleasedOverShape();
+    }
+}
 #undef HEADWAY_SEND
 
 }  // namespace engine

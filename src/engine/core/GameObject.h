@@ -100,6 +100,8 @@ public:
     void SendTriggerEnter(Collider& other);
     void SendTriggerStay(Collider& other);
     void SendTriggerExit(Collider& other);
+    // Forwarded by the shape-press system to every live component.
+    void SendPressReleasedOverShape();
 
 private:
     friend class Runtime;

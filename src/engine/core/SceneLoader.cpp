@@ -69,6 +69,8 @@ void SceneLoader::Install(Runtime& rt, std::string_view buildListName) {
     rt.SetSceneFactory([](Runtime& r, int index) { Build(r, r.buildList().at(static_cast<size_t>(index))); });
 }
 
+void SceneLoader::Check(std::string_view sceneName) { Parse(sceneName); }
+
 std::vector<GameObject*> SceneLoader::Build(Runtime& rt, std::string_view sceneName) {
     auto scene = Parse(sceneName);
     rt.ApplySceneSettings(scene->settings);

@@ -16,6 +16,8 @@ public:
     // Reads the build list (e.g. "scenes/draw/build.json") and makes the
     // runtime build its scenes from their files. Throws DataError.
     static void Install(Runtime& rt, std::string_view buildListName);
+    // Reads and checks a scene file without building it. Throws DataError.
+    static void Check(std::string_view sceneName);
     // Creates the objects of a scene file, wakes them in order, and returns the roots.
     static std::vector<GameObject*> Build(Runtime& rt, std::string_view sceneName);
 };

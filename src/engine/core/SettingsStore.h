@@ -6,10 +6,15 @@
 
 namespace engine {
 
-// The player's persistent integer key-value store: one JSON object in a file.
-// A save writes a temporary file, flushes it and renames it over the old one,
-// so a crash never leaves half a file. A file that cannot be read is moved
-// aside to "<file>.bak", reported once as a warning, and the defaults apply.
+// The player's persistent integer key-value store: one JSON object of 32-bit
+// whole numbers in a regular file. A save writes a temporary file, flushes it,
+// renames it over the old one and flushes the folder, so a crash or a power
+// cut leaves the old file or the new one, never half of one. A file that
+// cannot be read (not JSON, a value out of range, a FIFO or a folder in its
+// place) is moved aside to the first free "<file>.bak", "<file>.bak.1", ...,
+// reported once as a warning, and the defaults apply; one that cannot be
+// moved aside is never saved over. A temporary file left by a save that was
+// cut short is removed on opening (or reported once when it cannot be).
 class SettingsStore {
 public:
     // The store the game uses.
@@ -32,6 +37,9 @@ public:
     // The folder is known to be read-only (the player has been told): saves
     // still fail, without an error each.
     void MarkUnwritable() { failing_ = true; }
+    // The file read at Open holds something the game cannot use (a value out
+    // of the range its key allows): treated like an unreadable file.
+    void SetAside(const std::string& problem);
 
     const std::map<std::string, int, std::less<>>& values() const { return values_; }
 
@@ -40,7 +48,9 @@ private:
     std::map<std::string, int, std::less<>> values_;
     bool dirty_ = false;
     bool failing_ = false;
+    bool keepOff_ = false;  // the unreadable file is still in place: never save over it
     bool Fail(const std::string& message);
+    void ClearStaleTemp();
 };
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 #include "engine/gui/UiRaycaster.h"
 #include "engine/gui/UiRect.h"
 #include "engine/gui/UiText.h"
+#include "engine/gui/WorldCanvas.h"
+// Types that the fields refer to, complete for their readers.
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -18,6 +21,7 @@ void RegisterGuiComponents() {
     r.Register<UiImage>();
     r.Register<UiText>();
     r.Register<UiButton>();
+    r.Register<WorldCanvas>();
     Finger::SetGuiHitTest(&UiRaycaster::IsOverGui);
 }
 

@@ -20,8 +20,9 @@ public:
     // Finger 0 went down, or came up, in this frame's events.
     static bool WasPointerPressed();
     static bool WasPointerReleased();
-    // "Horizontal" or "Vertical" from the keyboard, -1..1; 0 when no key is held
-    // and in headless runs.
+    // "Horizontal" or "Vertical", -1..1: the arrow keys or W, A, S, D and a game
+    // controller's left stick; 0 when none is held (headless runs: unless an
+    // input script holds keys).
     static float GetAxis(std::string_view name);
 };
 

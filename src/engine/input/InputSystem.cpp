@@ -24,6 +24,14 @@ InputSystem::~InputSystem() {
 InputSystem* InputSystem::Current() { return g_current; }
 
 void InputSystem::Push(const InputEvent& event) {
+    if (event.type == InputEvent::Type::Key || event.type == InputEvent::Type::Stick) {
+        if (event.type == InputEvent::Type::Key)
+            keyAxes_.SetKey(event.key, event.held);
+        else
+            keyAxes_.SetStick(event.stick);
+        ApplyAxes();
+        return;
+    }
     queue_.push_back(event);
     if (event.finger == 0)
         pointer_ = event.screen;
@@ -45,6 +53,11 @@ void InputSystem::SetAxis(std::string_view name, float value) {
         axes_.emplace(std::string(name), value);
     else
         it->second = value;
+}
+
+void InputSystem::ApplyAxes() {
+    SetAxis("Horizontal", keyAxes_.horizontal());
+    SetAxis("Vertical", keyAxes_.vertical());
 }
 
 float InputSystem::axis(std::string_view name) const {
@@ -99,6 +112,9 @@ void InputSystem::Apply(const InputEvent& e) {
         Fingers::RaiseUp(f);
         return;
     }
+    case InputEvent::Type::Key:
+    case InputEvent::Type::Stick:
+        return;  // applied when pushed
     }
 }
 

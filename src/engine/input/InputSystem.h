@@ -7,6 +7,7 @@
 #include "engine/core/System.h"
 #include "engine/input/Finger.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/KeyAxes.h"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ namespace engine {
 // position follows finger 0 (or the mouse), and each finger's position
 // follows that finger, as soon as an event is pushed, so the physics steps of
 // the frame already see it. One input system at a time;
-// the static fronts Input and Fingers read the current one.
+// the static fronts Input and Fingers read the current one. Key and stick
+// events set the "Horizontal" and "Vertical" axes as soon as they are pushed.
 class InputSystem : public System {
 public:
     InputSystem();
@@ -28,8 +30,10 @@ public:
     static InputSystem* Current();
 
     void Push(const InputEvent& event);
-    // Key state from the window: an axis in -1..1 ("Horizontal", "Vertical").
+    // An axis in -1..1 ("Horizontal", "Vertical"), set directly.
     void SetAxis(std::string_view name, float value);
+    // The keys and stick behind the two axes.
+    const KeyAxes& keyAxes() const { return keyAxes_; }
 
     void BeforeUpdate() override;
 
@@ -44,10 +48,12 @@ public:
 
 private:
     void Apply(const InputEvent& event);
+    void ApplyAxes();
 
     std::vector<InputEvent> queue_;
     std::map<int, Finger> fingers_;
     std::map<std::string, float, std::less<>> axes_;
+    KeyAxes keyAxes_;
     glm::vec2 pointer_{0.0f};
     // Where each finger's last pushed event put it (finger 0 is pointer_).
     std::map<int, glm::vec2> pushed_;

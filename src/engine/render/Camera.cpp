@@ -28,11 +28,27 @@ float Camera::aspect() const {
     return s.x / s.y;
 }
 
-glm::mat4 Camera::worldToCameraMatrix() const {
-    const Transform& t = transform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+namespace {
+glm::mat4 WorldToEye(const glm::vec3& position, const glm::quat& rotation) {
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
     // The camera looks along its +z; OpenGL's eye space looks along -z.
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+}
+}  // namespace
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    return WorldToEye(t.position(), t.rotation());
+}
+
+glm::vec3 Camera::viewPosition() const {
+    const Transform& t = transform();
+    if (viewOffset == glm::vec3(0.0f)) return t.position();
+    return t.position() + t.rotation() * viewOffset;
+}
+
+glm::mat4 Camera::drawViewProjectionMatrix() const {
+    return projectionMatrix() * WorldToEye(viewPosition(), transform().rotation());
 }
 
 glm::mat4 Camera::projectionMatrix() const {

@@ -19,6 +19,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // Moves the drawn view only, in the camera's own axes (x right, y up,
+    // z forward): a shake of the picture. Pointer rays, screen points and
+    // everything else keep to the camera's object; zero unless a shake runs.
+    glm::vec3 viewOffset{0.0f};
 
     template <class F>
     static void Reflect(F& f) {
@@ -40,6 +44,10 @@ public:
     // Eye to clip space, depth -1..1 between the clip planes.
     glm::mat4 projectionMatrix() const;
     glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    // Where the picture is drawn from: the camera's position moved by viewOffset.
+    glm::vec3 viewPosition() const;
+    // What the renderer draws with: as viewProjectionMatrix, from viewPosition.
+    glm::mat4 drawViewProjectionMatrix() const;
 
     // The ray from the near plane through a pixel.
     Ray ScreenPointToRay(glm::vec2 pixels) const;

@@ -248,8 +248,8 @@ void GlRenderer::Impl::SetFaces(Faces f) {
 }
 
 void GlRenderer::Impl::DrawWorld(const Camera& camera) {
-    scene.viewProjection = camera.viewProjectionMatrix();
-    scene.eye = camera.transform().position();
+    scene.viewProjection = camera.drawViewProjectionMatrix();
+    scene.eye = camera.viewPosition();
     const glm::vec3 eye = scene.eye;
     const glm::quat turn = camera.transform().rotation();
     scene.lights = 0;

@@ -3,11 +3,45 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+std::optional<Key> AxisKey(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_D: return Key::D;
+        case SDL_SCANCODE_W: return Key::W;
+        case SDL_SCANCODE_S: return Key::S;
+        default: return std::nullopt;
+    }
+}
+
+InputEvent KeyEvent(Key key, bool held) {
+    InputEvent e;
+    e.type = InputEvent::Type::Key;
+    e.key = key;
+    e.held = held;
+    return e;
+}
+
+InputEvent StickEvent(glm::vec2 stick) {
+    InputEvent e;
+    e.type = InputEvent::Type::Stick;
+    e.stick = stick;
+    return e;
+}
+
+float StickValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+}  // namespace
 
 GlWindow::~GlWindow() { Close(); }
 
@@ -55,9 +89,16 @@ void GlWindow::Open(const std::string& title, int width, int height) {
     start_ = SDL_GetPerformanceCounter();
     const glm::ivec2 size = windowSize();
     Screen::Set(size.x, size.y, refreshRate());
+    // Game controllers are a bonus: without them the keys still move the axes.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void GlWindow::Close() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+    stick_ = glm::vec2(0.0f);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllers_ = false;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -85,7 +126,44 @@ bool GlWindow::PumpEvents(std::vector<InputEvent>& out) {
                     const glm::ivec2 s = windowSize();
                     Screen::Set(s.x, s.y, refreshRate());
                 }
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.ReleaseAll(out);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    pointers_.ReleaseAll(out);
+                    for (int k = 0; k < kKeyCount; ++k) out.push_back(KeyEvent(static_cast<Key>(k), false));
+                    stick_ = glm::vec2(0.0f);
+                    out.push_back(StickEvent(stick_));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat == 0)
+                    if (std::optional<Key> key = AxisKey(e.key.keysym.scancode))
+                        out.push_back(KeyEvent(*key, e.type == SDL_KEYDOWN));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                        SDL_GameControllerClose(*it);
+                        pads_.erase(it);
+                        break;
+                    }
+                }
+                if (pads_.empty() && stick_ != glm::vec2(0.0f)) {
+                    stick_ = glm::vec2(0.0f);
+                    out.push_back(StickEvent(stick_));
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    // SDL's stick y grows downwards; the axis grows upwards.
+                    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                        stick_.x = StickValue(e.caxis.value);
+                    else
+                        stick_.y = -StickValue(e.caxis.value);
+                    out.push_back(StickEvent(stick_));
+                }
                 break;
             // Mouse events made up from touches come again as finger events.
             case SDL_MOUSEBUTTONDOWN:

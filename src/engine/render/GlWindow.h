@@ -7,6 +7,7 @@
 #include "engine/input/PointerTranslator.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -26,7 +27,9 @@ public:
     bool isOpen() const { return window_ != nullptr; }
 
     // Window events of the frame; pointer events appended to `out` (see
-    // PointerTranslator). False once the player closed the window.
+    // PointerTranslator), and the axis keys (arrows, W, A, S, D) and a game
+    // controller's left stick as Key and Stick events. False once the player
+    // closed the window.
     bool PumpEvents(std::vector<InputEvent>& out);
     void Swap();
     // Makes this window's context the current one (it is after Open).
@@ -52,6 +55,9 @@ private:
     unsigned long long start_ = 0;
     std::string device_;
     PointerTranslator pointers_;
+    bool controllers_ = false;  // the game-controller subsystem is running
+    std::vector<_SDL_GameController*> pads_;
+    glm::vec2 stick_{0.0f};
 };
 
 }  // namespace engine

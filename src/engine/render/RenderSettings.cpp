@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,26 @@ bool ReadColor(const nlohmann::json& v, glm::vec3& out) {
     for (size_t i = 0; i < 3; ++i)
         if (!v[i].is_number()) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return true;
+}
+
+bool ReadColor(const nlohmann::json& v, glm::vec4& out) {
+    glm::vec3 rgb;
+    if (!ReadColor(v, rgb)) return false;
+    if (v.size() == 4 && !v[3].is_number()) return false;
+    out = {rgb, v.size() == 4 ? v[3].get<float>() : 1.0f};
+    return true;
+}
+
+// Sets each named material's main colour; false at the first bad entry, the
+// entries before it set.
+bool ReadMaterials(const nlohmann::json& v) {
+    if (!v.is_object()) return false;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        glm::vec4 color;
+        if (it.key().empty() || !ReadColor(it.value(), color)) return false;
+        Materials::Get(it.key())->SetColor("_Color", color);
+    }
     return true;
 }
 
@@ -67,6 +88,7 @@ void RenderSettings::ApplySceneSettings(const nlohmann::json& settings) {
         else if (key == "fogEndDistance") ok = ReadNumber(v, fogEndDistance);
         else if (key == "fogDensity") ok = ReadNumber(v, fogDensity);
         else if (key == "ambientLight") ok = ReadColor(v, ambientLight);
+        else if (key == "materials") ok = ReadMaterials(v);
         else {
             Log::Error("scene settings: render." + key + ": unknown field");
             continue;

@@ -9,7 +9,11 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 // The look of the whole scene: ambient light and distance fog. Set by code
 // or from the "render" block of a scene's settings, for example
 //   "render": {"fog": true, "fogColor": [0.9, 0.8, 0.7], "fogMode": "linear",
-//              "fogStartDistance": 12, "fogEndDistance": 40, "ambientLight": [0.5, 0.5, 0.55]}
+//              "fogStartDistance": 12, "fogEndDistance": 40, "ambientLight": [0.5, 0.5, 0.55],
+//              "materials": {"Paper": [1, 1, 0.95], "Ink": [0.2, 0.2, 0.3, 1]}}
+// "materials" gives shared materials (Materials::Get) their main colour by
+// name, for scenes whose colours come from no palette; the colours stay set
+// for the rest of the run, like any change to a shared material.
 // Fog blends by the distance from the camera: linearly between the start and
 // end distances, or as exp(-density d) / exp(-(density d)^2).
 class RenderSettings {

@@ -1,6 +1,8 @@
 #include "engine/services/ServiceLog.h"
 
+#include <cstdint>
 #include <fstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Recorder.h"
@@ -16,6 +18,24 @@ std::ofstream& Stream() {
     static std::ofstream stream;
     return stream;
 }
+// Bytes in the open file.
+std::uintmax_t& Size() {
+    static std::uintmax_t size = 0;
+    return size;
+}
+
+// analytics.jsonl -> .1 -> .2 -> ... ; the oldest beyond kKeptFiles goes.
+void Rotate(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto numbered = [&](int n) {
+        std::filesystem::path p = file;
+        p += "." + std::to_string(n);
+        return p;
+    };
+    std::filesystem::remove(numbered(ServiceLog::kKeptFiles), ec);
+    for (int n = ServiceLog::kKeptFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    std::filesystem::rename(file, numbered(1), ec);
+}
 }  // namespace
 
 void ServiceLog::SetFolder(const std::filesystem::path& folder) {
@@ -30,9 +50,20 @@ void ServiceLog::Append(const nlohmann::json& event) {
     Recorder::Record("analytics", event);
     if (Folder().empty()) return;
     std::ofstream& out = Stream();
+    const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (out.is_open() && Size() + line.size() > kMaxBytes && Size() > 0) {
+        out.close();
+        Rotate(File());
+    }
     if (!out.is_open()) {
         std::error_code ec;
         std::filesystem::create_directories(Folder(), ec);
+        Size() = std::filesystem::file_size(File(), ec);
+        if (ec) Size() = 0;
+        if (Size() + line.size() > kMaxBytes && Size() > 0) {
+            Rotate(File());
+            Size() = 0;
+        }
         out.clear();
         out.open(File(), std::ios::app | std::ios::binary);
     }
@@ -42,8 +73,9 @@ void ServiceLog::Append(const nlohmann::json& event) {
         warned = true;
         return;
     }
-    out << event.dump() << '\n';
+    out << line;
     out.flush();
+    Size() += line.size();
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -6,9 +7,14 @@ namespace engine {
 
 // The outside services of this build are local: every event they receive is
 // appended as one JSON line to analytics.jsonl in the player's data folder,
-// and recorded for the run summary (category "analytics").
+// and recorded for the run summary (category "analytics"). The file is kept
+// under kMaxBytes: the line that would pass it first moves the file to
+// analytics.jsonl.1 (and .1 to .2, ..., up to kKeptFiles old files).
 class ServiceLog {
 public:
+    static constexpr std::uintmax_t kMaxBytes = 1024 * 1024;
+    static constexpr int kKeptFiles = 3;
+
     // An empty folder keeps events in memory (recorder) only.
     static void SetFolder(const std::filesystem::path& folder);
     static std::filesystem::path File();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenRandom.h"
 
@@ -22,11 +25,24 @@ ShakeTween::ShakeTween(ObjectRef target, bool rotation, const glm::vec3& strengt
     this->target = target;
 }
 
+ShakeTween::ShakeTween(OffsetSetter setter, const glm::vec3& strength, int vibrato, float randomness, bool fadeOut,
+                       uint64_t seed)
+    : TweenState(Ease::Linear),
+      rotation_(false),
+      strength_(strength),
+      vibrato_(std::max(1, vibrato)),
+      randomness_(std::clamp(randomness, 0.0f, 180.0f)),
+      fadeOut_(fadeOut),
+      seed_(seed),
+      setter_(std::move(setter)) {}
+
 bool ShakeTween::Begin() {
-    GameObject* o = target.get();
-    if (!o) return false;
-    originPosition_ = o->transform().localPosition();
-    originRotation_ = o->transform().localRotation();
+    if (!setter_) {
+        GameObject* o = target.get();
+        if (!o) return false;
+        originPosition_ = o->transform().localPosition();
+        originRotation_ = o->transform().localRotation();
+    }
 
     TweenRandom random(seed_);
     const int shakes = std::max(2, static_cast<int>(std::lround(vibrato_ * duration)));
@@ -45,14 +61,23 @@ bool ShakeTween::Begin() {
 }
 
 void ShakeTween::Apply(double eased) {
-    GameObject* o = target.get();
-    if (!o || keys_.size() < 2) return;
+    if (keys_.size() < 2) return;
     const double steps = static_cast<double>(keys_.size() - 1);
     const double x = std::clamp(eased, 0.0, 1.0) * steps;
     const size_t i = std::min(static_cast<size_t>(x), keys_.size() - 2);
     const float f = static_cast<float>(x - static_cast<double>(i));
     glm::vec3 offset = keys_[i] + (keys_[i + 1] - keys_[i]) * f;
     if (eased >= 1.0 || eased <= 0.0) offset = glm::vec3(0.0f);
+    if (setter_) {
+        try {
+            setter_(offset);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("shake setter: ") + e.what());
+        }
+        return;
+    }
+    GameObject* o = target.get();
+    if (!o) return;
     Transform& t = o->transform();
     if (rotation_) {
         if (snapping) offset = glm::round(offset);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -14,10 +15,16 @@ namespace engine {
 // each roughly opposite the one before (randomness: degrees of spread, 0 to
 // 180), of at most `strength` on each axis, fading out unless told not to.
 // The offsets come from the tween's own seed: the same seed, the same shake.
+// An offset shake moves no transform: it hands each offset to a setter (the
+// camera's view offset) and hands it exactly zero at the start and the end.
 class ShakeTween : public TweenState {
 public:
+    using OffsetSetter = std::function<void(const glm::vec3&)>;
+
     ShakeTween(ObjectRef target, bool rotation, const glm::vec3& strength, int vibrato, float randomness,
                bool fadeOut, uint64_t seed);
+    ShakeTween(OffsetSetter setter, const glm::vec3& strength, int vibrato, float randomness, bool fadeOut,
+               uint64_t seed);
 
     uint64_t seed() const { return seed_; }
     void SetSeed(uint64_t seed) { seed_ = seed; }
@@ -33,6 +40,7 @@ private:
     float randomness_;
     bool fadeOut_;
     uint64_t seed_;
+    OffsetSetter setter_;
     glm::vec3 originPosition_{0.0f};
     glm::quat originRotation_{1, 0, 0, 0};
     std::vector<glm::vec3> keys_;  // offsets at equal steps; the first and last are zero

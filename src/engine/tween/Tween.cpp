@@ -74,6 +74,14 @@ TweenHandle Tween::ShakeRotation(ObjectRef target, float duration, const glm::ve
         std::make_unique<ShakeTween>(target, true, strength, vibrato, randomness, fadeOut, seed), duration));
 }
 
+TweenHandle Tween::ShakeOffset(float duration, const glm::vec3& strength, std::function<void(const glm::vec3&)> setter,
+                               int vibrato, float randomness, bool fadeOut) {
+    TweenSystem* system = TweenSystem::Current();
+    const uint64_t seed = system ? system->NextSeed() : 0;
+    return TweenHandle(Start(
+        std::make_unique<ShakeTween>(std::move(setter), strength, vibrato, randomness, fadeOut, seed), duration));
+}
+
 TweenHandle Tween::To(float from, float to, float duration, std::function<void(float)> setter) {
     ValueTween::Setter s;
     if (setter) s = [f = std::move(setter)](const glm::vec4& v) { f(v.x); };

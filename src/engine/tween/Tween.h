@@ -38,6 +38,11 @@ public:
                                      float randomness = 90.0f, bool fadeOut = true);
     static TweenHandle ShakeRotation(ObjectRef target, float duration, const glm::vec3& strength, int vibrato = 10,
                                      float randomness = 90.0f, bool fadeOut = true);
+    // A position shake that moves nothing itself: each step's offset (within
+    // `strength` on each axis, see ShakeTween) goes to the setter, which gets
+    // exactly zero at the start and the end. Tie it to an object with SetTarget.
+    static TweenHandle ShakeOffset(float duration, const glm::vec3& strength, std::function<void(const glm::vec3&)> setter,
+                                   int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
     // A value from `from` to `to`, handed to the setter each step.
     static TweenHandle To(float from, float to, float duration, std::function<void(float)> setter);
     static TweenHandle To(const glm::vec2& from, const glm::vec2& to, float duration,

@@ -3,6 +3,7 @@
 #include "characters/HeadlessBody.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
+#include "presentation/CameraShaker.h"
 #include "presentation/ParticleManager.h"
 
 void HeadlessBodyCollider::Start() { m_HeadlessBody = gameObject().GetComponentInParent<HeadlessBody>(); }
@@ -13,4 +14,5 @@ void HeadlessBodyCollider::OnCollisionEnter(const engine::Collision& collision) 
     if (HeadlessBody* body = m_HeadlessBody.get()) body->Die();
     const glm::vec3 at = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
     ParticleManager::Instance()->PlayParticle(Particles::RockImpact, at);
+    CameraShaker::ShakeForImpact();
 }

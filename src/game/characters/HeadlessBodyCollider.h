@@ -4,7 +4,8 @@
 
 class HeadlessBody;
 
-// A part of a body that kills the body when a rock hits it.
+// A part of a body that kills the body when a rock hits it, with a burst of
+// rock dust and a camera shake.
 class HeadlessBodyCollider : public engine::Component {
 public:
     void Start() override;

@@ -7,6 +7,8 @@ namespace Velmo::Settings {
 struct Constants {
     static inline const std::string KEY_CAN_PLAY_HAPTIC = "KEY_CAN_PLAY_HAPTIC";
     static inline const std::string KEY_CAN_PLAY_SOUND = "KEY_CAN_PLAY_SOUND";
+    // 1: camera shakes are left out; default 0.
+    static inline const std::string KEY_REDUCE_MOTION = "KEY_REDUCE_MOTION";
     static inline const std::string KEY_CURRENT_LEVEL_NULBER = "KEY_CURRENT_LEVEL_NULBER_NEW";
     static inline const std::string KEY_PALETTE_INDEX = "KEY_PALETTE_INDEX";
     static inline const std::string KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER = "KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER";
@@ -14,6 +16,9 @@ struct Constants {
     // Per-level keys: the level counter is appended, e.g. KEY_CURRENT_LEVEL_ATTEMPTS7.
     static inline const std::string KEY_CURRENT_LEVEL_ATTEMPTS = "KEY_CURRENT_LEVEL_ATTEMPTS";
     static inline const std::string KEY_CURRENT_LEVEL_ATTEMPT_TIME = "KEY_CURRENT_LEVEL_ATTEMPT_TIME";
+    // The level counter runs from 1 and stops here (the same bound as --level):
+    // a stored number outside 1..MAX_LEVEL_NUMBER is a corrupt settings file.
+    static constexpr int MAX_LEVEL_NUMBER = 1000000;
 };
 
 }  // namespace Velmo::Settings

@@ -27,6 +27,7 @@ public:
     int loopLevelsFrom = 2;
     bool canPlaySound = true;
     bool canPlayHaptik = true;
+    bool reduceMotion = false;
 
     int CurrentLevelNumber() const { return m_CurrentLevelNumber; }
     void SetCurrentLevelNumber(int value) {
@@ -45,6 +46,13 @@ public:
         Store().SetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, value ? 1 : 0);
         Store().Save();
         canPlayHaptik = value;
+    }
+    // On: the camera does not shake.
+    bool ReduceMotion() const { return reduceMotion; }
+    void SetReduceMotion(bool value) {
+        Store().SetInt(Settings::Constants::KEY_REDUCE_MOTION, value ? 1 : 0);
+        Store().Save();
+        reduceMotion = value;
     }
     int CurrentLevelAttempts() const { return m_CurrentLevelAttempts; }
     int CurrentLevelAttemptsTime() const { return m_CurrentLevelAttemptTime; }
@@ -81,7 +89,8 @@ public:
         const int n = m_CurrentLevelNumber;
         if (success) {
             if (auto report = GameManagerHooks::Get().levelSuccess) report(n, "Level");
-            SetCurrentLevelNumber(n + 1);
+            // Saturates: a counter at the last number stays there.
+            SetCurrentLevelNumber(n < Settings::Constants::MAX_LEVEL_NUMBER ? n + 1 : n);
         } else {
             if (auto report = GameManagerHooks::Get().levelFail) report(n, "Level");
         }
@@ -122,8 +131,14 @@ public:
 protected:
     void Awake() override {
         SingletonInstance<T>::Awake();
+        using Settings::Constants;
+        if (const int stored = Store().GetInt(Constants::KEY_CURRENT_LEVEL_NULBER, 1);
+            stored < 1 || stored > Constants::MAX_LEVEL_NUMBER)
+            Store().SetAside("the stored level " + std::to_string(stored) + " is outside 1.." +
+                             std::to_string(Constants::MAX_LEVEL_NUMBER));
         canPlayHaptik = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, 1) == 1;
         canPlaySound = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, 1) == 1;
+        reduceMotion = Store().GetInt(Settings::Constants::KEY_REDUCE_MOTION, 0) == 1;
     }
 
     void OnEnable() override {

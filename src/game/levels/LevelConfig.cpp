@@ -1,11 +1,56 @@
 #include "levels/LevelConfig.h"
 
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/DataError.h"
 #include "engine/core/Runtime.h"
 
+namespace {
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+// The play area of every level lies far inside these bounds; past them the
+// physics would run on numbers it cannot hold (see LevelConfig.h).
+void CheckVector(const std::string& file, const std::string& field, const glm::vec3& v, float limit, const char* what) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::abs(v[i]) <= limit))
+            throw engine::DataError(file, field, std::string(what) + " lies within -" + Number(limit) +
+                                                     " and " + Number(limit));
+}
+
+void CheckPose(const std::string& file, const std::string& field, const LevelConfig::TransformConfig& t) {
+    CheckVector(file, field + ".position", t.position, LevelConfig::kMaxCoordinate, "a position");
+    CheckVector(file, field + ".rotation", t.rotation, LevelConfig::kMaxDegrees, "an angle in degrees");
+}
+}  // namespace
+
 void LevelConfig::Validate(const std::string& file) const {
+    if (propConfigs.size() + propConfigV2s.size() > kMaxProps)
+        throw engine::DataError(file, "propConfigV2s",
+                                "a level holds at most " + std::to_string(kMaxProps) + " props, not " +
+                                    std::to_string(propConfigs.size() + propConfigV2s.size()));
+    CheckPose(file, "headTransformConfig", headTransformConfig);
+    CheckPose(file, "bodyTransformConfig", bodyTransformConfig);
+    CheckPose(file, "headTransformConfig2", headTransformConfig2);
+    CheckPose(file, "bodyTransformConfig2", bodyTransformConfig2);
+    for (size_t i = 0; i < propConfigs.size(); ++i) {
+        const std::string field = "propConfigs[" + std::to_string(i) + "]";
+        CheckVector(file, field + ".position", propConfigs[i].position, kMaxCoordinate, "a position");
+        CheckVector(file, field + ".rotation", propConfigs[i].rotation, kMaxDegrees, "an angle in degrees");
+    }
+    for (size_t i = 0; i < propConfigV2s.size(); ++i) {
+        const std::string field = "propConfigV2s[" + std::to_string(i) + "]";
+        CheckVector(file, field + ".Position", propConfigV2s[i].Position, kMaxCoordinate, "a position");
+        CheckVector(file, field + ".Rotation", propConfigV2s[i].Rotation, kMaxDegrees, "an angle in degrees");
+        CheckVector(file, field + ".Scale", propConfigV2s[i].Scale, kMaxScale, "a scale");
+    }
+    if (!(inkLength >= 0.0f && inkLength <= kMaxInk))
+        throw engine::DataError(file, "inkLength", "the ink lies within 0 and " + Number(kMaxInk));
     if (starConfigs.size() < 3) throw engine::DataError(file, "starConfigs", "at least three star thresholds are needed");
     // A star is earned with more ink left than its threshold, a fraction of
     // the bar; the first star is the easiest.

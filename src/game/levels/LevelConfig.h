@@ -78,8 +78,18 @@ struct LevelConfig {
     static void BuildHeadBody1(LevelConfig& levelConfig);
     static void BuildHeadBody2(LevelConfig& levelConfig);
 
-    // Checks what loading cannot: at least three star thresholds, each from
-    // 0 to 1 and none below the one before. Throws DataError naming the field.
+    // Bounds of a level description. Levels are about 15 units across; these
+    // keep every value the physics and the renderer meet far from the limits
+    // of their numbers, and the work of one level bounded.
+    static constexpr size_t kMaxProps = 300;            // propConfigs and propConfigV2s together
+    static constexpr float kMaxCoordinate = 1000.0f;    // |x|, |y|, |z| of every position
+    static constexpr float kMaxDegrees = 3600.0f;       // every Euler angle
+    static constexpr float kMaxScale = 100.0f;          // |scale| on each axis
+    static constexpr float kMaxInk = 1000.0f;           // inkLength: a drawn chain has a node per unit of ink
+
+    // Checks what loading cannot: the bounds above, at least three star
+    // thresholds, each from 0 to 1 and none below the one before. Throws
+    // DataError naming the field.
     void Validate(const std::string& file) const;
 
     template <class F>

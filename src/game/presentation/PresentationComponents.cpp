@@ -1,7 +1,11 @@
 #include "presentation/PresentationComponents.h"
 
 #include "presentation/CameraFit.h"
+#include "presentation/CameraMove.h"
+#include "presentation/CameraShaker.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/PaletteManager.h"
+#include "presentation/ParticleEffectManager.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
 #include "engine/core/Assets.h"
@@ -18,4 +22,8 @@ void RegisterPresentationComponents() {
     r.Register<Velmo::Tech::PaletteManager>();
     r.Register<ParticleManager>();
     r.Register<SoundManager>();
+    r.Register<CameraShaker>();
+    r.Register<CameraMove>();
+    r.Register<ParticleEffectManager>();
+    r.Register<AudioPlayer>();
 }

@@ -15,6 +15,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "levels/GameController.h"
+#include "presentation/CameraShaker.h"
 #include "presentation/SoundManager.h"
 #include "ropes/RopeAttachTarget.h"
 
@@ -136,8 +137,10 @@ engine::Routine SliceableObject::CheckForHinge(engine::ObjectRef negative, engin
 void SliceableObject::OnCollisionEnter(const engine::Collision& collision) {
     if (collision.gameObject && collision.gameObject->CompareTag("Head")) return;
     const engine::Rigidbody* rb = gameObject().GetComponent<engine::Rigidbody>();
-    if (!rb || !m_CanPlayImpactHaptik) return;
+    if (!rb) return;
     const float j = glm::length(collision.impulse);
+    if (j >= HEAVY_LANDING_IMPULSE) CameraShaker::ShakeForImpact();
+    if (!m_CanPlayImpactHaptik) return;
     const float m = rb->mass();
     const float dt = engine::Time::fixedDeltaTime();
     if (!(m * dt > 0.0f) || !(j / (m * dt) > IMPACT_ACCELERATION)) return;

@@ -15,7 +15,9 @@ class HingeJoint;
 // keeps the prop's hinges: a block on one hinge drops the part cut off and
 // the part nearer the anchor keeps hanging; a block on two hinges becomes two
 // parts, each on the hinge nearer to it. Something striking the prop hard
-// gives a light haptic, at most every IMPACT_HAPTIC_INTERVAL seconds.
+// gives a light haptic, at most every IMPACT_HAPTIC_INTERVAL seconds; a
+// piece landing with an impulse of HEAVY_LANDING_IMPULSE or more (a heavy
+// block falling onto the ground) shakes the camera too.
 //
 // The prop carries a Rigidbody, a collision shape on its own scene object,
 // this component and, when it hangs, one or two HingeJoints whose connected
@@ -27,6 +29,8 @@ public:
     // World units per second squared a contact must give the prop for a haptic.
     static constexpr float IMPACT_ACCELERATION = 100.0f;
     static constexpr float IMPACT_HAPTIC_INTERVAL = 0.2f;
+    // N s a single contact must carry to shake the camera.
+    static constexpr float HEAVY_LANDING_IMPULSE = 20.0f;
 
     template <class F>
     static void Reflect(F& f) {

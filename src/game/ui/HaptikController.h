@@ -5,7 +5,8 @@
 // The haptics switch. Its object's child 0 is the look of "on", child 1 the
 // look of "off". It takes the game's haptics setting on its first frame, and
 // each flip writes the new state through to the stored setting. A button on
-// the same object flips it.
+// the same object flips it, and so does a press on the object's own
+// collision shape released over that shape.
 class HaptikController : public engine::Component {
 public:
     bool isVibrationOn = true;
@@ -15,6 +16,7 @@ public:
     void OnDisable() override;
 
     void toggle();
+    void OnPressReleasedOverShape() override { toggle(); }
 
     template <class F>
     static void Reflect(F&) {}

@@ -8,6 +8,7 @@
 #include "ui/CurrentLevelNumber.h"
 #include "ui/HaptikController.h"
 #include "ui/LevelProgressBar.h"
+#include "ui/MotionController.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsHandler.h"
@@ -39,4 +40,5 @@ void RegisterUiComponents() {
     r.Register<SettingsButton>();
     r.Register<VolumeController>();
     r.Register<HaptikController>();
+    r.Register<MotionController>();
 }

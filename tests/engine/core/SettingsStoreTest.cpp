@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
@@ -154,7 +156,85 @@ INSTANTIATE_TEST_SUITE_P(Core, CoreSettingsCorrupt,
                                            CorruptCase{"Text", "{\"level\": \"3\"}"},
                                            CorruptCase{"Boolean", "{\"sound\": true}"},
                                            CorruptCase{"Nested", "{\"level\": {\"n\": 3}}"},
-                                           CorruptCase{"OutOfRange", "{\"level\": 4294967296}"}),
+                                           CorruptCase{"OutOfRange", "{\"level\": 4294967296}"},
+                                           CorruptCase{"LargestUnsigned", "{\"level\": 18446744073709551615}"},
+                                           CorruptCase{"StrayByte", "{\"a\": \"\xff\"}"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What stands in the settings file's place is not a file: a FIFO would block
+// the start for ever if opened, a folder reads as nothing. Both are kept aside.
+TEST_F(CoreSettings, SomethingOtherThanAFileIsKeptAsideWithoutBeingOpened) {
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(dir / "draw");
+        fs::create_directories(dir / "draw");
+        warnings.clear();
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            fs::create_directories(file / "inner");
+        }
+        store.Open(file);
+        EXPECT_TRUE(store.values().empty());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr("not a regular file"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".bak")));
+        store.SetInt("level", 5);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(nlohmann::json::parse(TempDir::Read(file))["level"], 5);
+    }
+}
+
+TEST_F(CoreSettings, ABackupNeverReplacesAnEarlierBackup) {
+    const char* corrupt[] = {"first {", "second {", "third {"};
+    for (const char* text : corrupt) {
+        TempDir::WriteFile(file, text);
+        store.Open(file);
+    }
+    EXPECT_EQ(TempDir::Read(file.string() + ".bak"), "first {");
+    EXPECT_EQ(TempDir::Read(file.string() + ".bak.1"), "second {");
+    EXPECT_EQ(TempDir::Read(file.string() + ".bak.2"), "third {");
+    EXPECT_EQ(warnings.size(), 3u);
+}
+
+TEST_F(CoreSettings, AFileThatCouldNotBeKeptAsideIsNeverSavedOver) {
+    // Every backup name is taken: the unreadable file has to stay where it is.
+    TempDir::WriteFile(file.string() + ".bak", "old");
+    for (int n = 1; n < 1000; ++n) TempDir::WriteFile(file.string() + ".bak." + std::to_string(n), "old");
+    TempDir::WriteFile(file, "precious {");
+    store.Open(file);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("nothing is saved over it"));
+    store.SetInt("level", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(TempDir::Read(file), "precious {");
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(CoreSettings, AStaleTemporaryFileIsClearedAndABlockingOneReportedOnce) {
+    store.Open(file);
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Save());
+    const fs::path temp = file.string() + ".tmp";
+
+    // A save cut short left its temporary file: it goes at the next start.
+    TempDir::WriteFile(temp, "{\"level\": 9");
+    store.Open(file);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(store.GetInt("level"), 1);
+
+    // A folder full of things in its place cannot go: one warning, and the
+    // saves it blocks add no error of their own.
+    fs::create_directories(temp / "x");
+    store.Open(file);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr(temp.string()));
+    store.SetInt("level", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(nlohmann::json::parse(TempDir::Read(file))["level"], 1);
+}
 
 }  // namespace

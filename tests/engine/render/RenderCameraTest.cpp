@@ -96,6 +96,32 @@ TEST_P(RenderCamera, ClipPlanesBoundTheDepthRange) {
     EXPECT_LT(ndcDepth(10.0f), ndcDepth(20.0f));
 }
 
+TEST_P(RenderCamera, AViewOffsetMovesOnlyTheDrawnPicture) {
+    const Pose& p = GetParam();
+    engine::Camera* c = Place(p);
+    const glm::vec3 world = p.position + c->transform().rotation() * glm::vec3(1.5f, -0.5f, 12.0f);
+    const glm::vec3 screenBefore = c->WorldToScreenPoint(world);
+    const engine::Ray rayBefore = c->ScreenPointToRay({100, 200});
+    EXPECT_EQ(c->drawViewProjectionMatrix(), c->viewProjectionMatrix());  // no offset: the same view
+    EXPECT_EQ(c->viewPosition(), c->transform().position());
+
+    const glm::vec3 offset{0.3f, -0.2f, 0.0f};
+    c->viewOffset = offset;
+    // Pointer maths and the object keep to the rest pose.
+    EXPECT_EQ(c->WorldToScreenPoint(world), screenBefore);
+    EXPECT_EQ(c->ScreenPointToRay({100, 200}).origin, rayBefore.origin);
+    EXPECT_EQ(c->transform().position(), p.position);
+    // The picture is drawn from the pose moved along the camera's own axes.
+    const glm::vec3 moved = p.position + c->transform().rotation() * offset;
+    EXPECT_NEAR(glm::distance(c->viewPosition(), moved), 0.0f, 1e-5f);
+    const glm::mat4 drawn = c->drawViewProjectionMatrix();
+    c->viewOffset = glm::vec3(0.0f);
+    c->transform().SetLocalPosition(moved);
+    const glm::mat4 there = c->viewProjectionMatrix();
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_NEAR(drawn[i][j], there[i][j], 1e-4f) << i << "," << j;
+}
+
 INSTANTIATE_TEST_SUITE_P(RenderPoses, RenderCamera, ::testing::ValuesIn(kPoses), [](const auto& info) {
     std::string name = info.param.name;
     for (char& ch : name)

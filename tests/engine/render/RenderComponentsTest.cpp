@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 #include "RenderScene.h"
@@ -12,6 +15,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -257,6 +261,40 @@ TEST(RenderComponents, SceneSettingsSetFogAndAmbientLight) {
     }
     for (const auto& e : scene.Messages(engine::LogLevel::Error)) EXPECT_THAT(e, HasSubstr("render"));
     scene.rt->RemoveSystem(&renderer);  // it goes before the runtime does
+}
+
+TEST(RenderComponents, SceneSettingsColourSharedMaterialsByName) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        int errors;
+        // Each named material's main colour afterwards.
+        std::vector<std::pair<std::string, glm::vec4>> colors;
+    } cases[] = {
+        {"colours by name, alpha 1 unless given",
+         R"({"render": {"materials": {"render-test-paper": [1, 0.9, 0.8], "render-test-ink": [0.1, 0.2, 0.3, 0.5]}}})", 0,
+         {{"render-test-paper", {1.0f, 0.9f, 0.8f, 1.0f}}, {"render-test-ink", {0.1f, 0.2f, 0.3f, 0.5f}}}},
+        {"a later scene keeps what it does not name",
+         R"({"render": {"materials": {"render-test-ink": [0, 0, 1]}}})", 0,
+         {{"render-test-paper", {1.0f, 0.9f, 0.8f, 1.0f}}, {"render-test-ink", {0.0f, 0.0f, 1.0f, 1.0f}}}},
+        {"not a colour", R"({"render": {"materials": {"render-test-ink": "blue"}}})", 1,
+         {{"render-test-ink", {0.0f, 0.0f, 1.0f, 1.0f}}}},
+        {"not a table", R"({"render": {"materials": ["render-test-ink", [1, 0, 0]]}})", 1,
+         {{"render-test-ink", {0.0f, 0.0f, 1.0f, 1.0f}}}},
+    };
+    RenderScene scene;
+    engine::NullRenderer renderer;
+    scene.rt->AddSystem(&renderer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.log.clear();
+        scene.rt->ApplySceneSettings(nlohmann::json::parse(c.settings));
+        const auto errors = scene.Messages(engine::LogLevel::Error);
+        EXPECT_EQ(static_cast<int>(errors.size()), c.errors);
+        for (const auto& e : errors) EXPECT_THAT(e, HasSubstr("render.materials"));
+        for (const auto& [material, color] : c.colors) EXPECT_EQ(engine::Materials::Get(material)->color(), color) << material;
+    }
+    scene.rt->RemoveSystem(&renderer);
 }
 
 TEST(RenderComponents, FogFactorFallsWithDistanceByItsMode) {

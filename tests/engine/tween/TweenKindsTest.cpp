@@ -182,6 +182,46 @@ TEST(TweenKinds, ShakesStayInTheirStrengthRepeatForASeedAndComeBack) {
     EXPECT_NEAR(turns.back().z, 0.0f, 1e-4f);
 }
 
+TEST(TweenKinds, AnOffsetShakeMovesNothingItselfAndHandsItsSetterZeroAtBothEnds) {
+    TweenScene scene;
+    engine::GameObject* owner = scene.Object("Camera", {1, 2, 3});
+    std::vector<glm::vec3> offsets;
+    TweenHandle h = Tween::ShakeOffset(0.5f, {0.4f, 0.2f, 0.0f}, [&](const glm::vec3& o) { offsets.push_back(o); },
+                                       20, /*randomness=*/0.0f, /*fadeOut=*/true)
+                        .SetTarget(owner);
+    EXPECT_TRUE(h.IsPlaying());
+    int frames = 0;
+    while (h.IsPlaying() && frames < 100) {
+        scene.Frames(1, 1.0 / 64.0);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 32);  // half a second of 1/64 s frames, then it is over
+    EXPECT_FALSE(h.IsPlaying());
+    ASSERT_EQ(offsets.size(), 32u);
+    EXPECT_EQ(offsets.back(), glm::vec3(0.0f));  // exactly back
+    float widest = 0.0f, early = 0.0f, late = 0.0f;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const glm::vec3& o = offsets[i];
+        EXPECT_LE(std::abs(o.x), 0.4f + 1e-5f);
+        EXPECT_LE(std::abs(o.y), 0.2f + 1e-5f);
+        EXPECT_EQ(o.z, 0.0f);
+        widest = std::max(widest, std::abs(o.x) + std::abs(o.y));
+        (i < offsets.size() / 2 ? early : late) += glm::length(o);
+    }
+    EXPECT_GT(widest, 0.2f);  // it did shake
+    EXPECT_GT(early, late);   // and faded out
+    EXPECT_EQ(owner->transform().position(), glm::vec3(1, 2, 3));  // its owner never moved
+
+    // Tied to its owner, it dies with it.
+    TweenHandle again = Tween::ShakeOffset(1.0f, glm::vec3(0.3f), [](const glm::vec3&) {}).SetTarget(owner);
+    scene.Frames(1);
+    EXPECT_TRUE(again.IsPlaying());
+    scene.rt->Destroy(owner);
+    scene.Frames(1);
+    EXPECT_FALSE(again.IsActive());
+    EXPECT_TRUE(scene.problems.empty());
+}
+
 TEST(TweenKinds, ValueTweensHandTheirValueToTheSetter) {
     TweenScene scene;
     std::vector<float> values;

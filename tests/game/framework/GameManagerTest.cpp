@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "LevelScene.h"
+#include "LogCapture.h"
 #include "engine/core/Time.h"
 #include "framework/Constants.h"
 #include "framework/GameManagerHooks.h"
@@ -122,6 +124,49 @@ TEST_F(GameManagerTest, WinThenNextAdvancesAndReplayResets) {
     EXPECT_EQ(store.GetInt("KEY_CURRENT_LEVEL_ATTEMPTS4", -1), 1);
     EXPECT_EQ(store.GetInt("KEY_CURRENT_LEVEL_ATTEMPT_TIME4", -1), 0);
     EXPECT_EQ(gc->CurrentLevelNumber(), 4);
+}
+
+// Each case is a fresh start of the game: the check runs when the game manager is made.
+TEST(GameManagerStart, AStoredLevelOutsideTheCounterRangeIsACorruptFile) {
+    for (int stored : {0, -5, Constants::MAX_LEVEL_NUMBER + 1, 2147483647}) {
+        SCOPED_TRACE(stored);
+        GameWorld world;
+        auto& store = engine::SettingsStore::Get();
+        store.SetInt(Constants::KEY_CURRENT_LEVEL_NULBER, stored);
+        store.SetInt(Constants::KEY_CAN_PLAY_SOUND, 0);
+        ASSERT_TRUE(store.Save());
+        std::vector<LogLine> log;
+        LogCapture capture(log);
+        LevelSceneConfig cfg;
+        cfg.levels = Catalogue(3);
+        cfg.constant = ShippedGameConstant();
+        InstallLevelScene(world, cfg);
+        world.rt->LoadScene(0);
+        world.rt->Frame(0.1f);
+        auto* gc = GameController::Instance();
+        ASSERT_NE(gc, nullptr);
+        EXPECT_EQ(gc->CurrentLevelNumber(), 1);
+        EXPECT_TRUE(gc->CanPlaySound());  // the whole file is set aside, not only the level
+        const auto warnings = MessagesAt(log, engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("stored level " + std::to_string(stored)), std::string::npos) << warnings[0];
+        for (const auto& e : MessagesAt(log, engine::LogLevel::Error))
+            EXPECT_EQ(e.find("settings"), std::string::npos) << e;  // nothing failed to save
+        EXPECT_TRUE(std::filesystem::exists(world.dir / "settings.json.bak"));
+    }
+}
+
+TEST_F(GameManagerTest, TheLevelCounterStopsAtItsLargestNumber) {
+    store.SetInt(Constants::KEY_CURRENT_LEVEL_NULBER, Constants::MAX_LEVEL_NUMBER);
+    LevelSceneConfig cfg;
+    cfg.levels = Catalogue(3);
+    auto* gc = Load(cfg);
+    ASSERT_EQ(gc->CurrentLevelNumber(), Constants::MAX_LEVEL_NUMBER);
+    gc->LevelComplete(true);
+    EXPECT_EQ(gc->CurrentLevelNumber(), Constants::MAX_LEVEL_NUMBER);
+    EXPECT_EQ(store.GetInt(Constants::KEY_CURRENT_LEVEL_NULBER, -1), Constants::MAX_LEVEL_NUMBER);
+    Reload();
+    EXPECT_NE(gc->CurrentLevelConfig(), nullptr);
 }
 
 TEST_F(GameManagerTest, PerLevelKeysUseTheUnresolvedCounter) {

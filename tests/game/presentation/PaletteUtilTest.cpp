@@ -161,7 +161,8 @@ TEST(PaletteDataTest, ShippedPalettesCoverEverySlotAndBringTheirEffects) {
     std::function<void(const engine::Json&)> collect = [&](const engine::Json& j) {
         if (j.is_object()) {
             for (auto it = j.begin(); it != j.end(); ++it) {
-                const bool named = it.key() == "material" || it.key() == "m_Material" || it.key() == "m_DeadMaterial";
+                const bool named = it.key() == "material" || it.key() == "m_Material" || it.key() == "m_DeadMaterial" ||
+                                   it.key() == "lineMaterial";
                 if (named && it.value().is_string()) materials.insert(it.value().get<std::string>());
                 collect(it.value());
             }
@@ -177,6 +178,14 @@ TEST(PaletteDataTest, ShippedPalettesCoverEverySlotAndBringTheirEffects) {
     std::set<std::string> coloured;
     for (const auto& r : settings->colorConfig)
         if (firstLabels.count(r.Label) && r.ShaderFieldName == "_Color") coloured.insert(r.Material);
+    // A scene that shows no palette colours its own materials (settings.render.materials).
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::Assets::Root() / "scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        const engine::Json scene = engine::Assets::ParseFile(entry.path());
+        if (!scene.contains("settings") || !scene["settings"].contains("render")) continue;
+        const engine::Json own = scene["settings"]["render"].value("materials", engine::Json::object());
+        for (auto it = own.begin(); it != own.end(); ++it) coloured.insert(it.key());
+    }
     for (const auto& m : materials) EXPECT_TRUE(coloured.count(m)) << "material \"" << m << "\" has no palette colour";
     EXPECT_TRUE(w.Messages(engine::LogLevel::Error).empty());
 }

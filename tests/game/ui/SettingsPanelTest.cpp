@@ -1,14 +1,19 @@
-// The settings panel of the draw game scene and its sound and haptics switches.
+// The settings panel of the draw game scene and its sound, haptics and reduce-motion switches.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ShippedDrawScene.h"
 #include "engine/core/Recorder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/picking/ShapePressSystem.h"
+#include "engine/render/Camera.h"
 #include "levels/GameController.h"
 #include "play/LevelController.h"
 #include "presentation/SoundManager.h"
+#include "presentation/CameraShaker.h"
 #include "ui/HaptikController.h"
+#include "ui/MotionController.h"
 #include "ui/SettingsHandler.h"
 #include "ui/VolumeController.h"
 
@@ -26,7 +31,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
         engine::GameObject* entries = At("Canvas/SettingsPanel/Entries");
         bool all = true;
         for (engine::Transform* child : entries->transform().children()) all = all && child->gameObject().activeSelf();
-        return all && entries->transform().childCount() == 3;
+        return all && entries->transform().childCount() == 4;
     }
     bool EntriesHidden() const {
         for (engine::Transform* child : At("Canvas/SettingsPanel/Entries")->transform().children())
@@ -45,7 +50,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
 TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStillReachesTheGame) {
     ASSERT_NE(handler(), nullptr);
     EXPECT_FALSE(handler()->isSettingsOpen);
-    EXPECT_EQ(handler()->childList.size(), 3u);
+    EXPECT_EQ(handler()->childList.size(), 4u);  // the backdrop and three switches
     EXPECT_TRUE(EntriesHidden());
 
     TapOn("Canvas/SettingsPanel/Settings");
@@ -163,5 +168,104 @@ TEST_F(SettingsPanelTest, TwoSwitchesOfOneKindEachKeepTheirOwnCopy) {
     EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_SOUND), 0);
     EXPECT_FALSE(Get<VolumeController>("Canvas/SettingsPanel/Entries/Sound")->isMusicOn);
 }
+
+TEST_F(SettingsPanelTest, TheReduceMotionSwitchIsStoredAtOnceAndStopsTheCameraShakes) {
+    const std::string motion = "Canvas/SettingsPanel/Entries/Motion";
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_FALSE(LookOn(motion));  // off until the player turns it on
+    GameController* gc = GameController::Instance();
+    EXPECT_FALSE(gc->reduceMotion);
+    CameraShaker* shaker = Get<CameraShaker>("Main Camera");
+    ASSERT_NE(shaker, nullptr);
+    CameraShaker::ShakeForImpact();
+    EXPECT_TRUE(shaker->isShaking());
+    Frames(40);
+    ASSERT_FALSE(shaker->isShaking());
+    ASSERT_EQ(Count("shakes"), 1u);
+
+    TapOn(motion);
+    EXPECT_TRUE(LookOn(motion));
+    EXPECT_TRUE(handler()->isSettingsOpen);
+    EXPECT_TRUE(gc->reduceMotion);
+    EXPECT_TRUE(Get<MotionController>(motion)->isReduceMotionOn);
+    engine::SettingsStore::Get().Open(w.dir / "settings.json");
+    EXPECT_EQ(Stored(Constants::KEY_REDUCE_MOTION), 1);
+    CameraShaker::ShakeForImpact();
+    EXPECT_FALSE(shaker->isShaking());
+    EXPECT_EQ(Count("shakes"), 1u);
+    EXPECT_EQ(engine::Camera::main()->viewOffset, glm::vec3(0.0f));
+    EXPECT_TRUE(gc->canPlaySound);  // the other switches are untouched
+    EXPECT_TRUE(gc->canPlayHaptik);
+
+    // A new scene's switch shows the stored choice.
+    w.rt->LoadScene(1);
+    Frames(1);
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_TRUE(LookOn(motion));
+    TapOn(motion);
+    EXPECT_FALSE(LookOn(motion));
+    EXPECT_EQ(Stored(Constants::KEY_REDUCE_MOTION), 0);
+    CameraShaker::ShakeForImpact();
+    EXPECT_EQ(Count("shakes"), 2u);
+}
+
+// A haptics switch out in the scene with a collision shape of its own, in
+// front of the level, pressed through the camera.
+struct PressCase {
+    const char* name;
+    bool downOnSwitch;
+    bool upOnSwitch;
+    bool flips;
+};
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+struct HaptikPress : ::testing::TestWithParam<PressCase>, ShippedDrawScene {
+    engine::ShapePressSystem presses;
+    HaptikController* haptik = nullptr;
+    engine::GameObject* worldSwitch = nullptr;
+
+    void SetUp() override {
+        w.rt->AddSystem(&presses);
+        Load(1);
+        worldSwitch = w.rt->CreateObject("WorldSwitch");
+        worldSwitch->transform().SetLocalPosition({0, 8, -10});
+        worldSwitch->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 1});
+        w.rt->CreateObject("On", &worldSwitch->transform());
+        w.rt->CreateObject("Off", &worldSwitch->transform());
+        haptik = worldSwitch->AddComponent<HaptikController>();
+        Frames(1);
+    }
+    void TearDown() override { w.rt->RemoveSystem(&presses); }
+    glm::vec2 OnSwitch() const {
+        const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(worldSwitch->transform().position());
+        return {s.x, s.y};
+    }
+    // The empty playfield to the right of the switch.
+    glm::vec2 Elsewhere() const { return OnSwitch() + glm::vec2(180.0f, 0.0f); }
+};
+
+TEST_P(HaptikPress, APressReleasedOverTheSwitchsOwnShapeFlipsItOnce) {
+    const PressCase& c = GetParam();
+    ASSERT_TRUE(haptik->isVibrationOn);
+    const glm::vec2 down = c.downOnSwitch ? OnSwitch() : Elsewhere();
+    const glm::vec2 up = c.upOnSwitch ? OnSwitch() : Elsewhere();
+    input.Push({engine::InputEvent::Type::Down, 0, down, false});
+    Frames(1);
+    input.Push({engine::InputEvent::Type::Move, 0, up, false});
+    Frames(1);
+    input.Push({engine::InputEvent::Type::Up, 0, up, false});
+    Frames(2);
+    EXPECT_EQ(haptik->isVibrationOn, !c.flips);
+    EXPECT_EQ(GameController::Instance()->canPlayHaptik, !c.flips);
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt(Constants::KEY_CAN_PLAY_HAPTIC, -1), c.flips ? 0 : -1);
+    EXPECT_EQ(worldSwitch->transform().GetChild(0)->gameObject().activeSelf(), !c.flips);
+    EXPECT_EQ(worldSwitch->transform().GetChild(1)->gameObject().activeSelf(), c.flips);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HaptikPress,
+                         ::testing::Values(PressCase{"DownAndUpOnIt", true, true, true},
+                                           PressCase{"DownOnItUpElsewhere", true, false, false},
+                                           PressCase{"DownElsewhereUpOnIt", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
