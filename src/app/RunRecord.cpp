@@ -110,7 +110,7 @@ nlohmann::json RunRecord::Summary() const {
     s["result"] = result_ ? (*result_ ? "won" : "lost") : "none";
     s["time"] = result_ ? nlohmann::json(resultTime_) : nlohmann::json(nullptr);
     s["events"] = events_;
-    for (const char* category : {"haptics", "sounds", "particles", "analytics", "shakes"})
+    for (const char* category : {"haptics", "sounds", "particles", "analytics", "shakes", "animations"})
         s[category] = engine::Recorder::Category(category);
     nlohmann::json store = nlohmann::json::object();
     for (auto& [k, v] : engine::SettingsStore::Get().values()) store[k] = v;

@@ -15,8 +15,8 @@ class Runtime;
 
 // Everything that happened in one run, for the summary: the game's events, the
 // first game-over result, the log's warnings and errors, and what the engine's
-// recorder kept (haptics, sounds, particles, analytics), and every cut the
-// blade made.
+// recorder kept (haptics, sounds, particles, analytics, camera shakes,
+// animation triggers), and every cut the blade made.
 class RunRecord {
 public:
     // `keepEvents` false (no summary was asked for): the events, cuts, log

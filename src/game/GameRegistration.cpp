@@ -2,6 +2,10 @@
 
 #include "analytics/GameSDKInitialize.h"
 #include "analytics/StatsPublisher.h"
+#include "characters/Girl.h"
+#include "characters/GirlAndBoyResult.h"
+#include "characters/GirlFriend.h"
+#include "characters/GoalBoy.h"
 #include "characters/GoalCollider.h"
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
@@ -65,6 +69,10 @@ void RegisterFolderComponents() {
     r.Register<HeadlessBody>();
     r.Register<GoalCollider>();
     r.Register<HeadlessBodyCollider>();
+    r.Register<Girl>();
+    r.Register<GoalBoy>();
+    r.Register<GirlAndBoyResult>();
+    r.Register<GirlFriend>();
     // ropes
     r.Register<RopeAttachTarget>();
     r.Register<NodeSpawner>();

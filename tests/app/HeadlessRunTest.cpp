@@ -36,7 +36,7 @@ TEST_F(HeadlessRunTest, CatalogueLevelRunsAndPrintsTheSummary) {
     auto s = run.Summary();
     EXPECT_EQ(s["result"], "none");
     EXPECT_TRUE(s["time"].is_null());
-    for (const char* key : {"events", "haptics", "sounds", "particles", "analytics", "log"}) EXPECT_TRUE(s[key].is_array()) << key;
+    for (const char* key : {"events", "haptics", "sounds", "particles", "analytics", "animations", "log"}) EXPECT_TRUE(s[key].is_array()) << key;
     EXPECT_EQ(s["objects"], (nlohmann::json{"BoyWithCap_Body", "BoyWithCap_Head", "SoftbodyAttachPoint",
                                             "SoftbodyAttachPoint", "StaticPlatform1"}));
     EXPECT_EQ(s["stars"], 0);

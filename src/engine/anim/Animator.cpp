@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Recorder.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -49,7 +50,13 @@ void Animator::AddTransition(std::string from, std::string to, std::string trigg
     transitions_.push_back({std::move(from), std::move(to), std::move(trigger), duration});
 }
 
-void Animator::SetTrigger(std::string_view name) { triggers_.emplace(name); }
+void Animator::SetTrigger(std::string_view name) {
+    if (!triggers_.emplace(name).second || !Recorder::enabled()) return;
+    // A run's record names the animated object by its path from the scene's top.
+    std::string path = gameObject().name();
+    for (const GameObject* o = gameObject().parent(); o; o = o->parent()) path = o->name() + "/" + path;
+    Recorder::Record("animations", {{"object", path}, {"trigger", std::string(name)}, {"time", Time::time()}});
+}
 
 void Animator::ResetTrigger(std::string_view name) {
     if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);

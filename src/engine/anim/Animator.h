@@ -48,6 +48,8 @@ public:
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
 
     // ---- triggers
+    // Setting a trigger that is not set yet is recorded ("animations": the
+    // object's path, the trigger, the time) while the Recorder is on.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;

@@ -105,6 +105,11 @@ public:
     template <class M, class C>
         requires std::is_base_of_v<C, S>
     FieldSet& operator()(const char* name, M C::*member);
+    // A field whose value, as read from data, must pass `valid`; a value that
+    // does not fails the read with `rule`, naming the file and the field.
+    template <class M, class C, class Valid>
+        requires std::is_base_of_v<C, S> && std::is_invocable_r_v<bool, Valid, const M&>
+    FieldSet& operator()(const char* name, M C::*member, Valid valid, const char* rule);
 
     const Setter* Find(std::string_view name) const {
         auto it = setters_.find(std::string(name));
@@ -291,6 +296,22 @@ FieldSet<S>& FieldSet<S>::operator()(const char* name, M C::*member) {
     M S::*m = static_cast<M S::*>(member);
     setters_[name] = [m](S& s, const Json& j, LoadContext& c) { Read(j, s.*m, c); };
     getters_[name] = [m](const S& s, SaveContext& c) -> Json { return Write(s.*m, c); };
+    return *this;
+}
+
+template <class S>
+template <class M, class C, class Valid>
+    requires std::is_base_of_v<C, S> && std::is_invocable_r_v<bool, Valid, const M&>
+FieldSet<S>& FieldSet<S>::operator()(const char* name, M C::*member, Valid valid, const char* rule) {
+    (*this)(name, member);
+    M S::*m = static_cast<M S::*>(member);
+    const std::string why = rule;
+    setters_[name] = [m, valid, why](S& s, const Json& j, LoadContext& c) {
+        M value{};
+        Read(j, value, c);
+        if (!valid(static_cast<const M&>(value))) c.Fail(why);
+        s.*m = std::move(value);
+    };
     return *this;
 }
 

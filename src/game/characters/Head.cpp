@@ -3,7 +3,9 @@
 #include <glm/glm.hpp>
 
 #include "characters/GoalCollider.h"
+#include "characters/HeadCatcher.h"
 #include "characters/HeadlessBody.h"
+#include "characters/HelpBubble.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ik/InteractionTarget.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/softbody/SoftBody.h"
+#include "framework/ContentError.h"
 #include "levels/GameController.h"
 #include "presentation/ParticleManager.h"
 
@@ -67,7 +70,12 @@ void Head::LateUpdate() {
 }
 
 void Head::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("NoWinZone")) m_HasReadcedNoWinZone = true;
+    // Only the head's own shape counts here: the ring's entries come through
+    // the soft body and skip this test. Every entry curses again.
+    if (other.gameObject().CompareTag("NoWinZone")) {
+        m_HasReadcedNoWinZone = true;
+        if (HelpBubble* help = helpBlob.get()) help->ShowHelp();
+    }
     GoalAndPropTriggers(other);
 }
 
@@ -76,6 +84,13 @@ void Head::GoalAndPropTriggers(engine::Collider& other) {
     if (o.GetComponent<GoalCollider>()) {
         HeadlessBody* body = o.GetComponentInParent<HeadlessBody>();
         if (body && body == m_HeadlessBody.get()) body->InitiatePickup();
+    }
+    if (o.CompareTag("Prop")) {
+        HeadCatcher* catcher = o.GetComponentInParent<HeadCatcher>();
+        if (!catcher)
+            throw Velmo::Tech::ContentError("the \"Prop\" trigger \"" + o.name() +
+                                            "\" has nothing that catches a head on it or above it");
+        catcher->StartMovingUp(*this);
     }
 }
 

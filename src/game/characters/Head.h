@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/HelpBubble.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -16,7 +17,9 @@ class SoftBody;
 
 // The rolling head the player brings home. It starts the pickup when it
 // touches its own body's goal zone, dies on a "Barrier", is lost when it
-// leaves the play area, and gives feedback on hard impacts.
+// leaves the play area, and gives feedback on hard impacts. Rolling into a
+// "NoWinZone" pops up its help bubble; entering a "Prop" trigger hands it to
+// the prop that catches it (an anti-gravity bubble).
 class Head : public engine::Component {
 public:
     using OnHeadBeingPickedUp = std::function<void()>;
@@ -29,6 +32,10 @@ public:
     // Impulse per second of physics step above which a contact is a hard impact.
     static constexpr float HARD_IMPACT = 50.0f;
 
+    // The speech bubble that curses when the head enters a no-win zone; may
+    // be empty. Level building gives every head the scene's bubble when the
+    // head's data leaves it empty.
+    engine::Ref<HelpBubble> helpBlob;
     std::string m_DeadMaterial;  // by name
     engine::ObjectRef m_DeadEyes;
     engine::ObjectRef m_LeftEye;
@@ -54,6 +61,7 @@ public:
 
     template <class F>
     static void Reflect(F& f) {
+        f("helpBlob", &Head::helpBlob);
         f("m_DeadMaterial", &Head::m_DeadMaterial);
         f("m_DeadEyes", &Head::m_DeadEyes);
         f("m_LeftEye", &Head::m_LeftEye);

@@ -44,6 +44,11 @@ struct GameConstant {
         BalanceWithAttatchPoint = 29,
         Rock = 30,
         GoalCollider = 31,
+        // A wobbly jelly dome on springs.
+        JellyBlock = 32,
+        Girl = 33,
+        GoalBoy = 34,
+        GirlFriend = 35,
     };
 
     struct HeadBodyPair {
@@ -85,7 +90,7 @@ struct engine::EnumTraits<GameConstant::HeadBodyName> {
 
 template <>
 struct engine::EnumTraits<GameConstant::PropName> {
-    static constexpr std::array<std::string_view, 32> names{
+    static constexpr std::array<std::string_view, 36> names{
         "PlatformBase",
         "SliceableBox",
         "SliceableSingleHinge",
@@ -118,5 +123,9 @@ struct engine::EnumTraits<GameConstant::PropName> {
         "BalanceWithAttatchPoint",
         "Rock",
         "GoalCollider",
+        "JellyBlock",
+        "Girl",
+        "GoalBoy",
+        "GirlFriend",
     };
 };

@@ -38,6 +38,10 @@ engine::TemplateRef GameController::BodyFor(GameConstant::HeadBodyName name) con
     return m_HeadBodyPairDict.at(name).bodyTemplate;
 }
 
+void GameController::BuildHeadBody1(LevelConfig& levelConfig) const { LevelConfig::BuildHeadBody1(levelConfig); }
+
+void GameController::BuildHeadBody2(LevelConfig& levelConfig) const { LevelConfig::BuildHeadBody2(levelConfig); }
+
 void GameController::HandleSceneLoad() {
     if (overideLevelIndex != -1) {
         SetCurrentLevelNumber(overideLevelIndex);

@@ -26,6 +26,12 @@ public:
     engine::TemplateRef HeadFor(GameConstant::HeadBodyName name) const;
     engine::TemplateRef BodyFor(GameConstant::HeadBodyName name) const;
 
+    // Editor capture, the same as LevelConfig's: the poses of the first
+    // (second) "Head" and "Goal" objects of the scene go into `levelConfig`.
+    // Throw std::out_of_range when the scene has too few of them.
+    void BuildHeadBody1(LevelConfig& levelConfig) const;
+    void BuildHeadBody2(LevelConfig& levelConfig) const;
+
     // What the command line asks for, applied when the manager is created:
     // a level number forced the way overideLevelIndex does, or a level of its own.
     struct LaunchOptions {

@@ -61,6 +61,9 @@ struct LevelConfig {
     };
 
     std::vector<PropConfig> propConfigs;
+    // False for a level whose characters are props of their own (the girl and
+    // the boy, or a head alone with its girlfriend): no first pair is built.
+    bool hasHeadBody = true;
     GameConstant::HeadBodyName headBodyName = GameConstant::HeadBodyName::BoyWithCap;
     TransformConfig headTransformConfig;
     TransformConfig bodyTransformConfig;
@@ -95,6 +98,7 @@ struct LevelConfig {
     template <class F>
     static void Reflect(F& f) {
         f("propConfigs", &LevelConfig::propConfigs);
+        f("hasHeadBody", &LevelConfig::hasHeadBody);
         f("headBodyName", &LevelConfig::headBodyName);
         f("headTransformConfig", &LevelConfig::headTransformConfig);
         f("bodyTransformConfig", &LevelConfig::bodyTransformConfig);

@@ -5,6 +5,7 @@
 
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
+#include "characters/HelpBubble.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/ContentError.h"
@@ -42,6 +43,8 @@ Pair BuildPair(engine::Runtime& rt, engine::Transform& root,
                            "\" has no HeadlessBody");
     head->SetHeadlessBody(body);
     body->SetHead(head);
+    // A head template cannot point at the scene's help bubble; the head gets it here.
+    if (!head->helpBlob) head->helpBlob = rt.FindFirst<HelpBubble>();
     return p;
 }
 }  // namespace
@@ -64,8 +67,10 @@ void LevelBuilder::Build(const LevelConfig& levelConfig, const GameConstant& gam
             o->transform().SetRotation(engine::EulerToQuat(pc.rotation));
         }
 
-        const Pair first = BuildPair(*rt, root, pairs, levelConfig.headBodyName, levelConfig.headTransformConfig,
-                                     levelConfig.bodyTransformConfig, "first pair");
+        Pair first;
+        if (levelConfig.hasHeadBody)
+            first = BuildPair(*rt, root, pairs, levelConfig.headBodyName, levelConfig.headTransformConfig,
+                              levelConfig.bodyTransformConfig, "first pair");
         Pair second;
         if (levelConfig.hasSecondHeadBody)
             second = BuildPair(*rt, root, pairs, levelConfig.headBodyName2, levelConfig.headTransformConfig2,
@@ -85,6 +90,7 @@ void LevelBuilder::Build(const LevelConfig& levelConfig, const GameConstant& gam
             engine::Transform* parent = &root;
             if (e.PropName == PropName::GoalCollider) {
                 if (e.ParentHead1) {
+                    if (!first.body) throw ContentError(where + ": ParentHead1 on a level without a head/body pair");
                     parent = &first.body->transform();
                 } else if (e.ParentHead2) {
                     if (!second.body) throw ContentError(where + ": ParentHead2 on a level without a second pair");
@@ -101,6 +107,7 @@ void LevelBuilder::Build(const LevelConfig& levelConfig, const GameConstant& gam
                 auto* hook = o->GetComponent<RopeHook>();
                 if (!hook) throw ContentError(where + ": the RopeHingePoint template has no HingeRopeHook");
                 if (e.ShouldAttachToGoalTarget) {
+                    if (!first.head) throw ContentError(where + ": a rope to the head on a level without a head/body pair");
                     hook->BuildRope(first.head, rootObject);
                 } else {
                     const int index = e.PropIndexToSearchForTarget;

@@ -2,8 +2,8 @@
 #include "levels/GameConstant.h"
 #include "levels/LevelConfig.h"
 
-// Places a level in the scene: the head/body pairs, linked to each other, the
-// props, and the ropes.
+// Places a level in the scene: the head/body pairs, linked to each other (and
+// each head to the scene's help bubble), the props, and the ropes.
 class LevelBuilder {
 public:
     // Builds the level under a new root "LEVEL". A level that does not match

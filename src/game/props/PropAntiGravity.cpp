@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/softbody/SoftBody.h"
 #include "presentation/ParticleManager.h"
@@ -52,11 +51,6 @@ void PropAntiGravity::Update() {
         engine::Transform& t = fan->transform();
         t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(FAN_SPEED * dt), glm::vec3(0, 0, 1)));
     }
-}
-
-void PropAntiGravity::OnTriggerEnter(engine::Collider& other) {
-    if (m_HasStartedMoving) return;
-    if (Head* head = other.gameObject().GetComponentInParent<Head>()) StartMovingUp(*head);
 }
 
 void PropAntiGravity::OnHeadBeingPickedUp() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "characters/HeadCatcher.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -11,8 +12,9 @@ class SoftBody;
 
 // A fan-driven bubble that catches the head, carries it upward hanging just
 // below itself, and bursts when the head's body takes hold of the head. It
-// catches one head only.
-class PropAntiGravity : public engine::Component {
+// catches one head only. The catch is the head's doing: a head whose shape
+// or ring enters the prop's trigger (tagged "Prop") calls StartMovingUp.
+class PropAntiGravity : public HeadCatcher {
 public:
     // The carried head's ring goes to this physics layer.
     static constexpr int CARRIED_HEAD_LAYER = 18;
@@ -28,7 +30,7 @@ public:
     engine::Ref<engine::Rigidbody> m_RB;
 
     // Takes the head and starts rising; a second call changes nothing.
-    void StartMovingUp(Head& target);
+    void StartMovingUp(Head& target) override;
     // Bursts: the effect at the prop's body, and the prop goes.
     void OnHeadBeingPickedUp();
 
@@ -36,9 +38,6 @@ public:
     engine::SoftBody* HeadMesh() const;
 
     void Update() override;
-    // The catch: a collider of a head's object (or of one under it) entering
-    // the prop's trigger starts the rise. The head itself plays no part in it.
-    void OnTriggerEnter(engine::Collider& other) override;
 
     template <class F>
     static void Reflect(F& f) {

@@ -36,6 +36,10 @@ public:
     void Start() override;
     void FixedUpdate() override;
     const std::vector<JellyVertex>& vertices() const { return jv; }
+    // The rest pose (the mesh the object had when first drawn) and the mesh
+    // drawn now; both empty before the first frame.
+    const engine::Mesh* RestMesh() const { return OriginalMesh.get(); }
+    const engine::Mesh* DrawnMesh() const { return MeshClone.get(); }
 
     template <class F>
     static void Reflect(F& f) {

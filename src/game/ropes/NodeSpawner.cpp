@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/HingeJoint.h"
@@ -52,6 +53,9 @@ engine::GameObject* NodeSpawner::CreateNode(engine::GameObject& parent, const gl
 
 engine::GameObject* NodeSpawner::Spawn(const engine::Spline& pathSpline) {
     if (!m_Node) throw std::runtime_error("NodeSpawner has no node template");
+    if (!IsSpawnDistance(m_SpawnDistance))
+        throw engine::DataError("NodeSpawner on \"" + gameObject().name() + "\"", "m_SpawnDistance",
+                                std::string(SPAWN_DISTANCE_RULE) + ", not " + std::to_string(m_SpawnDistance));
     std::vector<engine::GameObject*> nodes;
     engine::GameObject* softBody = runtime().CreateObject("SoftBody");
     auto* spline = softBody->AddComponent<engine::Spline>();

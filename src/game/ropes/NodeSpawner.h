@@ -30,6 +30,11 @@ public:
     static constexpr float TUBE_RADIUS_PER_SIZE = 0.45f;
     static constexpr int CHAIN_SAMPLES_PER_NODE = 4;
 
+    // The walk along a drawn path steps this far from node to node: a step
+    // of 0 or less would never reach the path's end.
+    static constexpr const char* SPAWN_DISTANCE_RULE = "the distance between nodes must be greater than 0";
+    static bool IsSpawnDistance(float distance) { return distance > 0.0f; }
+
     engine::TemplateRef m_Node;
     float m_SpawnDistance = 1.0f;
     std::string m_Material;
@@ -40,7 +45,9 @@ public:
     void OnDisable() override;
     void Start() override;
 
-    // Builds one chain along the (already rebuilt) path; returns its "SoftBody" object.
+    // Builds one chain along the (already rebuilt) path; returns its "SoftBody"
+    // object. Throws engine::DataError, building nothing, when m_SpawnDistance
+    // (set in code past the data check) is 0 or less.
     engine::GameObject* Spawn(const engine::Spline& pathSpline);
     void OnGameStart(const std::any& data);
 
@@ -50,7 +57,7 @@ public:
     template <class F>
     static void Reflect(F& f) {
         f("m_Node", &NodeSpawner::m_Node);
-        f("m_SpawnDistance", &NodeSpawner::m_SpawnDistance);
+        f("m_SpawnDistance", &NodeSpawner::m_SpawnDistance, &NodeSpawner::IsSpawnDistance, SPAWN_DISTANCE_RULE);
         f("m_Material", &NodeSpawner::m_Material);
         f("m_SplinePointSize", &NodeSpawner::m_SplinePointSize);
     }

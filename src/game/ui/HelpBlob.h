@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "characters/HelpBubble.h"
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Ref.h"
@@ -13,7 +14,7 @@ class UiText;
 // The speech bubble that rides along with the head. When the head rolls into
 // a no-win zone the bubble (child 0) pops up with a comic curse and an effect
 // starts; the next touch hides the bubble again.
-class HelpBlob : public engine::Component {
+class HelpBlob : public HelpBubble {
 public:
     static constexpr const char* HELP_TEXT = "F#!@";
 
@@ -32,7 +33,7 @@ public:
     void Update() override;
 
     // The head has rolled into a no-win zone.
-    void ShowHelp();
+    void ShowHelp() override;
 
     Head* head() const { return m_Head.get(); }
     // The head's world position minus the bubble's, taken on the first frame.

@@ -7,7 +7,6 @@
 #include "engine/gui/UiText.h"
 #include "engine/render/LineRenderer.h"
 #include "ui/HelpBlob.h"
-#include "ui/NoWinZoneHelp.h"
 #include "ui/Onboarding.h"
 #include "ui/PlaceNearHead.h"
 #include "ui/UiWorldAnchor.h"
@@ -16,7 +15,6 @@ void RegisterHelpComponents() {
     auto& r = engine::ComponentRegistry::Get();
     r.Register<Onboarding>();
     r.Register<HelpBlob>();
-    r.Register<NoWinZoneHelp>();
     r.Register<PlaceNearHead>();
     r.Register<UiWorldAnchor>();
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Recorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -207,6 +208,31 @@ TEST_F(AnimTrigger, ATriggerNoTransitionTakesStaysSet) {
     EXPECT_TRUE(animator->IsTriggerSet("Jump"));
     animator->ResetTrigger("Jump");
     EXPECT_FALSE(animator->IsTriggerSet("Jump"));
+}
+
+TEST_F(AnimTrigger, SettingATriggerIsRecordedWithTheObjectsPathOncePerSetting) {
+    engine::GameObject* model = Child(body, "Model", {0, 0, 0});
+    Animator* inner = model->AddComponent<Animator>();
+    engine::Recorder::Clear();
+    engine::Recorder::SetEnabled(true);
+    inner->SetTrigger("Wave");
+    inner->SetTrigger("Wave");  // already set: nothing new
+    animator->SetTrigger("Win");
+    Frames(1);                      // Win is taken; Wave waits (no transition)
+    animator->SetTrigger("Win");    // set again after it was consumed
+    inner->ResetTrigger("Wave");
+    inner->SetTrigger("Wave");
+    const nlohmann::json got = engine::Recorder::Category("animations");
+    engine::Recorder::SetEnabled(false);
+    engine::Recorder::Clear();
+    ASSERT_EQ(got.size(), 4u) << got.dump();
+    const std::pair<const char*, const char*> want[] = {
+        {"Body/Model", "Wave"}, {"Body", "Win"}, {"Body", "Win"}, {"Body/Model", "Wave"}};
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i]["object"], want[i].first) << i;
+        EXPECT_EQ(got[i]["trigger"], want[i].second) << i;
+    }
+    EXPECT_LT(got[1]["time"].get<double>(), got[2]["time"].get<double>());
 }
 
 TEST_F(AnimTrigger, AnAnyStateTransitionFiresFromEveryOtherState) {

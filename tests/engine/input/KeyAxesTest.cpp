@@ -68,8 +68,9 @@ InputEvent KeyEvent(Key key, bool held) {
 }
 
 TEST(KeyAxes, KeyAndStickEventsMoveTheInputAxesAsSoonAsTheyArePushed) {
-    engine::Runtime rt;
+    // The system outlives the runtime it is added to.
     engine::InputSystem input;
+    engine::Runtime rt;
     rt.AddSystem(&input);
     EXPECT_EQ(engine::Input::GetAxis("Horizontal"), 0.0f);
     input.Push(KeyEvent(Key::Right, true));

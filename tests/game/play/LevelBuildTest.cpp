@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GameWorld.h"
 #include "LevelScene.h"
 #include "characters/Head.h"
@@ -7,8 +9,10 @@
 #include "engine/core/Template.h"
 #include "framework/EventDelegateManager.h"
 #include "framework/EventManager.h"
+#include "levels/GameController.h"
 #include "levels/LevelConfig.h"
 #include "play/LevelBuilder.h"
+#include "ui/HelpBlob.h"
 
 using PropName = GameConstant::PropName;
 using HeadBodyName = GameConstant::HeadBodyName;
@@ -152,6 +156,15 @@ TEST_F(LevelBuildTest, ContentErrorsStopTheBuildAndKeepWhatWasPlaced) {
          },
          {"BoyWithCap_Body", "BoyWithCap_Head", "Body2", "Hollow"},
          "has no Head"},
+        {"first zone without a first pair",
+         [](LevelConfig& l) {
+             l.hasHeadBody = false;
+             auto z = Prop(PropName::GoalCollider, {});
+             z.ParentHead1 = true;
+             l.propConfigV2s = {Prop(PropName::Rock, {}), z};
+         },
+         {"Rock"},
+         "ParentHead1 on a level without a head/body pair"},
         {"rope hook missing",
          [](LevelConfig& l) { l.propConfigV2s = {Prop(PropName::RopeHingePoint, {})}; },
          {"BoyWithCap_Body", "BoyWithCap_Head", "Hook"},
@@ -167,6 +180,17 @@ TEST_F(LevelBuildTest, ContentErrorsStopTheBuildAndKeepWhatWasPlaced) {
     }
 }
 
+TEST_F(LevelBuildTest, ALevelWithoutAHeadBodyPairPlacesItsPropsAlone) {
+    LevelConfig level;
+    level.hasHeadBody = false;
+    level.propConfigV2s = {Prop(PropName::StaticPlatform1, {}), Prop(PropName::Rock, {})};
+    LevelBuilder::Build(level, constant);
+    EXPECT_EQ(Children(), (std::vector<std::string>{"StaticPlatform1", "Rock"}));
+    EXPECT_EQ(w.rt->FindFirst<Head>(), nullptr);
+    EXPECT_EQ(w.rt->FindFirst<HeadlessBody>(), nullptr);
+    EXPECT_TRUE(w.Messages(engine::LogLevel::Error).empty()) << LastError();
+}
+
 TEST_F(LevelBuildTest, AKindMissingFromTheTableIsAContentError) {
     GameConstant empty;
     LevelConfig level;
@@ -175,7 +199,45 @@ TEST_F(LevelBuildTest, AKindMissingFromTheTableIsAContentError) {
     EXPECT_NE(LastError().find("no templates for HeadBodyName BoyWithCap"), std::string::npos);
 }
 
+TEST_F(LevelBuildTest, EveryHeadGetsTheScenesHelpBubbleUnlessItsDataNamesOne) {
+    HelpBlob* scenes = w.rt->CreateObject("HelpBlob")->AddComponent<HelpBlob>();
+    constant.HeadBodyPairs.push_back(
+        {HeadBodyName::JellyMan2,
+         Inline("OwnBubbleHead", R"({"tag": "Head", "components": [{"type": "Head", "helpBlob": "Bubble"}],
+                                     "children": [{"name": "Bubble", "components": [{"type": "HelpBlob"}]}]})"),
+         Inline("Body2", R"({"tag": "Goal", "components": [{"type": "HeadlessBody"}]})")});
+    LevelConfig level;
+    level.hasSecondHeadBody = true;
+    level.headBodyName2 = HeadBodyName::JellyMan2;
+    LevelBuilder::Build(level, constant);
+    EXPECT_TRUE(LastError().empty()) << LastError();
+    Head* first = w.rt->Find("BoyWithCap_Head")->GetComponent<Head>();
+    Head* second = w.rt->Find("OwnBubbleHead")->GetComponent<Head>();
+    EXPECT_EQ(first->helpBlob.get(), scenes);
+    ASSERT_NE(second->helpBlob.get(), nullptr);
+    EXPECT_EQ(&second->helpBlob->gameObject(), &second->gameObject().transform().Find("Bubble")->gameObject())
+        << "the head's own bubble stays";
+}
+
+// The editor capture lives on the level and on the game manager; both give the same poses and fail the same way.
+namespace {
+struct CaptureOwner {
+    const char* name;
+    std::function<void(LevelConfig&)> first;
+    std::function<void(LevelConfig&)> second;
+};
+
+std::vector<CaptureOwner> CaptureOwners(const GameController& gc) {
+    return {
+        {"LevelConfig", LevelConfig::BuildHeadBody1, LevelConfig::BuildHeadBody2},
+        {"GameController", [&gc](LevelConfig& l) { gc.BuildHeadBody1(l); },
+         [&gc](LevelConfig& l) { gc.BuildHeadBody2(l); }},
+    };
+}
+}  // namespace
+
 TEST_F(LevelBuildTest, CaptureTakesThePosesOfTheTaggedObjects) {
+    const GameController* gc = w.rt->CreateObject("GameController")->AddComponent<GameController>();
     LevelConfig built;
     built.hasSecondHeadBody = true;
     built.headBodyName2 = HeadBodyName::JellyMan;
@@ -185,15 +247,48 @@ TEST_F(LevelBuildTest, CaptureTakesThePosesOfTheTaggedObjects) {
     built.bodyTransformConfig2 = {{-3, 0, 0}, {0, 0, 10}};
     LevelBuilder::Build(built, constant);
 
-    LevelConfig captured;
-    LevelConfig::BuildHeadBody1(captured);
-    LevelConfig::BuildHeadBody2(captured);
-    EXPECT_TRUE(captured.hasSecondHeadBody);
-    EXPECT_EQ(captured.headTransformConfig.position, glm::vec3(1, 2, 0));
-    EXPECT_NEAR(captured.headTransformConfig.rotation.z, 45.0f, 1e-3);
-    EXPECT_EQ(captured.bodyTransformConfig2.position, glm::vec3(-3, 0, 0));
-    EXPECT_NEAR(captured.bodyTransformConfig2.rotation.z, 10.0f, 1e-3);
+    for (const CaptureOwner& owner : CaptureOwners(*gc)) {
+        SCOPED_TRACE(owner.name);
+        LevelConfig captured;
+        captured.inkLength = 12.0f;
+        owner.first(captured);
+        EXPECT_FALSE(captured.hasSecondHeadBody) << "the first pair alone says nothing of a second";
+        owner.second(captured);
+        EXPECT_TRUE(captured.hasSecondHeadBody);
+        EXPECT_EQ(captured.headTransformConfig.position, glm::vec3(1, 2, 0));
+        EXPECT_NEAR(captured.headTransformConfig.rotation.z, 45.0f, 1e-3);
+        EXPECT_EQ(captured.bodyTransformConfig.position, glm::vec3(3, 0, 0));
+        EXPECT_EQ(captured.headTransformConfig2.position, glm::vec3(-1, 5, 0));
+        EXPECT_EQ(captured.bodyTransformConfig2.position, glm::vec3(-3, 0, 0));
+        EXPECT_NEAR(captured.bodyTransformConfig2.rotation.z, 10.0f, 1e-3);
+        EXPECT_EQ(captured.inkLength, 12.0f) << "only the poses are captured";
+    }
+}
+
+TEST_F(LevelBuildTest, CaptureWithTooFewTaggedObjectsIsAnIndexError) {
+    const GameController* gc = w.rt->CreateObject("GameController")->AddComponent<GameController>();
+    LevelConfig onePair;
+    onePair.headTransformConfig = {{1, 2, 0}, {0, 0, 0}};
+    LevelBuilder::Build(onePair, constant);
+    const LevelConfig::TransformConfig untouched{{7, 7, 0}, {0, 0, 7}};
+
+    for (const CaptureOwner& owner : CaptureOwners(*gc)) {
+        SCOPED_TRACE(owner.name);
+        LevelConfig captured;
+        captured.headTransformConfig2 = untouched;
+        captured.bodyTransformConfig2 = untouched;
+        EXPECT_NO_THROW(owner.first(captured));
+        EXPECT_EQ(captured.headTransformConfig.position, glm::vec3(1, 2, 0));
+        EXPECT_THROW(owner.second(captured), std::out_of_range) << "one pair has no second head";
+        EXPECT_EQ(captured.headTransformConfig2.position, untouched.position);
+        EXPECT_EQ(captured.bodyTransformConfig2.position, untouched.position);
+    }
 
     w.rt->DestroyImmediate(w.rt->Find("LEVEL"));
-    EXPECT_THROW(LevelConfig::BuildHeadBody1(captured), std::out_of_range);
+    for (const CaptureOwner& owner : CaptureOwners(*gc)) {
+        SCOPED_TRACE(owner.name);
+        LevelConfig captured;
+        EXPECT_THROW(owner.first(captured), std::out_of_range) << "no head at all";
+        EXPECT_THROW(owner.second(captured), std::out_of_range);
+    }
 }

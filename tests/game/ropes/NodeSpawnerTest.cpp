@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "GameWorld.h"
+#include "TempDir.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataError.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -210,6 +215,88 @@ TEST_F(NodeSpawnerTest, TheWalkLaysNodesAlongTheStrokeAndStopsAtItsEnd) {
 // A stroke that ends within one unit of its start closes into a ring; any
 // other keeps an open end without a hinge. A single node keeps its hinge,
 // which holds it to the world.
+// The walk steps m_SpawnDistance at a time: a step of 0 or less would never
+// reach the end of the path, so such a value is refused where it is read.
+TEST_F(NodeSpawnerTest, ASpawnDistanceOfZeroOrLessInDataIsADataErrorNamingTheFileAndTheField) {
+    TempDir dir;
+    engine::Assets::SetRoot(dir.path());
+    engine::Assets::ClearCache();
+    struct Case {
+        const char* name;
+        const char* distance;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"zero", "0", true}, {"negative", "-1", true}, {"tiny negative", "-0.001", true}, {"half", "0.5", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string spawner = std::string(R"({"name": "Spawner", "components": [{"type": "NodeSpawner", "m_SpawnDistance": )") +
+                                    c.distance + "}]}";
+        const std::string stem = "spawner" + std::to_string(++n);
+        dir.Write("templates/" + stem + ".json", spawner);
+        dir.Write("scenes/" + stem + ".json", R"({"objects": [)" + spawner + "]}");
+        struct From {
+            const char* what;
+            std::string file;
+            std::function<engine::GameObject*()> load;
+        } froms[] = {
+            {"template", "assets/templates/" + stem + ".json",
+             [&] { return engine::Assets::LoadTemplate(stem)->Instantiate(*w.rt); }},
+            {"scene", "assets/scenes/" + stem + ".json",
+             [&] { return engine::SceneLoader::Build(*w.rt, "scenes/" + stem + ".json").front(); }},
+        };
+        for (const From& from : froms) {
+            SCOPED_TRACE(from.what);
+            if (!c.refused) {
+                engine::GameObject* o = from.load();
+                ASSERT_NE(o, nullptr);
+                EXPECT_FLOAT_EQ(o->GetComponent<NodeSpawner>()->m_SpawnDistance, 0.5f);
+                continue;
+            }
+            try {
+                from.load();
+                ADD_FAILURE() << "loaded";
+            } catch (const engine::DataError& e) {
+                EXPECT_EQ(e.file(), from.file);
+                EXPECT_NE(e.field().find("NodeSpawner.m_SpawnDistance"), std::string::npos) << e.field();
+                EXPECT_NE(std::string(e.what()).find(NodeSpawner::SPAWN_DISTANCE_RULE), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+}
+
+TEST_F(NodeSpawnerTest, ASpawnDistanceOfZeroOrLessSetInCodeStopsTheStrokeWithADataError) {
+    Begin();
+    const std::vector<engine::SplinePoint> straight = [] {
+        std::vector<engine::SplinePoint> sp(3);
+        for (int i = 0; i < 3; ++i) sp[static_cast<size_t>(i)].position = {static_cast<float>(i), 4.0f, 0.0f};
+        return sp;
+    }();
+    path->SetType(engine::Spline::Type::BSpline);
+    path->SetPoints(straight);
+    path->Rebuild();
+    for (float distance : {0.0f, -2.0f}) {
+        SCOPED_TRACE(distance);
+        spawner->m_SpawnDistance = distance;
+        try {
+            spawner->Spawn(*path);
+            ADD_FAILURE() << "a chain was built";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.field(), "m_SpawnDistance");
+            EXPECT_NE(e.file().find("NodeSpawner"), std::string::npos) << e.file();
+        }
+        EXPECT_EQ(w.rt->Find("SoftBody"), nullptr) << "nothing is built";
+    }
+    spawner->m_SpawnDistance = 1.0f;
+    engine::GameObject* chain = spawner->Spawn(*path);
+    ASSERT_NE(chain, nullptr);
+    const auto nodes = Nodes(chain);
+    ASSERT_GE(nodes.size(), 2u) << "a good distance builds as before";
+    EXPECT_NEAR(glm::distance(nodes[0]->transform().position(), nodes[1]->transform().position()), 1.0f, 1e-3f);
+}
+
 TEST_F(NodeSpawnerTest, AStrokeBackToItsStartClosesIntoARing) {
     enum class End { Ring, Open, SingleNode };
     struct Case {

@@ -3,6 +3,8 @@
 // hides it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GameWorld.h"
 #include "characters/Head.h"
 #include "engine/core/SceneLoader.h"
@@ -105,6 +107,7 @@ TEST_F(HelpBlobTest, TheBubbleFollowsTheHeadAndCursesInANoWinZoneUntilTheNextTou
     ASSERT_NE(blob->head(), nullptr);
     Head* head = blob->head();
     EXPECT_EQ(head->gameObject().transform().parent()->gameObject().name(), "LEVEL");
+    EXPECT_EQ(head->helpBlob.get(), blob) << "level building gives the head the scene's bubble";
     ASSERT_NE(bubble(), nullptr);
     ASSERT_NE(particle(), nullptr);
     ASSERT_NE(blob->m_Text.get(), nullptr);
@@ -188,6 +191,12 @@ TEST_F(HelpBlobTest, WithTwoHeadsTheBubbleFollowsTheFirstHeadFound) {
     ASSERT_NE(blob->head(), nullptr);
     EXPECT_EQ(blob->head()->gameObject().name(), "BoyWithCap_Head");
     EXPECT_EQ(blob->head(), HelpBlob::FindHead(*w.rt));
+    // Either head, rolling into a no-win zone, makes the one bubble curse.
+    std::vector<Head*> heads;
+    for (engine::GameObject* o : w.rt->FindAllWithTag("Head"))
+        if (Head* h = o->GetComponent<Head>()) heads.push_back(h);
+    ASSERT_EQ(heads.size(), 2u);
+    for (Head* h : heads) EXPECT_EQ(h->helpBlob.get(), blob) << h->gameObject().name();
     w.Run(0.5);
     ExpectNear(blob->head()->transform().position() - blob->transform().position(), blob->Offset(), 1e-4f,
                "following the first head");
