@@ -1,5 +1,6 @@
 #include "app/RunRecord.h"
 
+#include "framework/LossCause.h"
 #include "characters/HeadlessBody.h"
 #include "drawing/InkBar.h"
 #include "play/LevelController.h"
@@ -37,6 +38,8 @@ RunRecord::RunRecord(bool keepEvents) : keep_(keepEvents) {
             if (auto* won = std::any_cast<bool>(&data)) {
                 result_ = *won;
                 resultTime_ = t;
+                if (!*won)
+                    if (auto cause = Velmo::Settings::CurrentLossCause()) cause_ = Velmo::Settings::LossCauseName(*cause);
             }
         }
         // The observer hears the event before the slice controller acts on
@@ -109,6 +112,7 @@ nlohmann::json RunRecord::Summary() const {
     nlohmann::json s;
     s["result"] = result_ ? (*result_ ? "won" : "lost") : "none";
     s["time"] = result_ ? nlohmann::json(resultTime_) : nlohmann::json(nullptr);
+    s["cause"] = cause_.empty() ? nlohmann::json(nullptr) : nlohmann::json(cause_);
     s["events"] = events_;
     for (const char* category : {"haptics", "sounds", "particles", "analytics", "shakes", "animations"})
         s[category] = engine::Recorder::Category(category);

@@ -57,6 +57,7 @@ public:
 
 private:
     bool keep_ = true;
+    std::string cause_;  // why the first game-over was a loss, when it was one
     nlohmann::json events_ = nlohmann::json::array();
     nlohmann::json log_ = nlohmann::json::array();
     nlohmann::json cuts_ = nlohmann::json::array();

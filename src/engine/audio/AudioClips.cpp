@@ -73,12 +73,22 @@ std::shared_ptr<AudioClip> Thud() {
     return s.MakeClip("Thud");
 }
 
+// A pencil stopped short: a dull, quick knock falling in pitch.
+std::shared_ptr<AudioClip> Knock() {
+    Synth s(0.12f, AudioClip::kDefaultSampleRate, 79);
+    s.Tone(Waveform::Triangle, 0.0f, 0.11f, 260.0f, 140.0f, 1.0f, {0.002f, 0.108f, 0.0f, 0.0f});
+    s.Noise(NoiseFilter::LowPass, 0.0f, 0.02f, 1200.0f, 600.0f, 0.8f, 0.4f, {0.001f, 0.019f, 0.0f, 0.0f});
+    s.Normalize(kPeak);
+    return s.MakeClip("Knock");
+}
+
 using Recipe = std::shared_ptr<AudioClip> (*)();
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes{
         {"Slice", &Slice}, {"PencilScratch", &PencilScratch}, {"WinJingle", &WinJingle},
         {"Pop", &Pop},     {"RopeSnap", &RopeSnap},           {"Thud", &Thud},
+        {"Knock", &Knock},
     };
     return recipes;
 }

@@ -83,6 +83,8 @@ public:
     int activeSceneIndex() const { return activeScene_; }
     // Told of each scene load, once its objects are in place, while the subscription lives.
     Subscription AddSceneLoadedListener(std::function<void(int buildIndex)> listener);
+    // Counts the scene loads done: each load gives a new number.
+    int sceneInstance() const { return sceneInstance_; }
     // Passes a scene's settings block to every system (called by the scene factory).
     void ApplySceneSettings(const nlohmann::json& settings);
 

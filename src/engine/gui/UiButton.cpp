@@ -38,6 +38,7 @@ void UiButton::OnEnable() {
         if (!interactable || !IsHitAt(f.screenPosition)) return;
         if (std::find(pressedFingers_.begin(), pressedFingers_.end(), f.index) == pressedFingers_.end())
             pressedFingers_.push_back(f.index);
+        Fingers::Claim(f.index);  // a press on a button is the button's, wherever it lifts
     });
     fingerUp_ = Fingers::AddFingerUp([this](const Finger& f) {
         auto it = std::find(pressedFingers_.begin(), pressedFingers_.end(), f.index);

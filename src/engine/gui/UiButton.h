@@ -12,6 +12,7 @@ namespace engine {
 // A button: a press is a finger going down and coming up over it (the
 // topmost hit of the interface being one of its graphics, or a graphic of one
 // of its children). Click listeners run once per press, in the order added.
+// A press that goes down on the button is claimed for it (Fingers::Claim).
 // Listens to the fingers while enabled.
 class UiButton : public Component {
 public:

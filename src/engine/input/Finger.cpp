@@ -10,6 +10,8 @@ Finger::GuiHitTest& HitTest() {
 
 void Finger::SetGuiHitTest(GuiHitTest test) { HitTest() = test; }
 
-bool Finger::IsOverGui() const { return HitTest() && HitTest()(screenPosition); }
+bool Finger::IsOverGui() const { return IsOverGuiAt(screenPosition); }
+
+bool Finger::IsOverGuiAt(glm::vec2 screenPoint) { return HitTest() && HitTest()(screenPoint); }
 
 }  // namespace engine

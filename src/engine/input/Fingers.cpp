@@ -22,6 +22,10 @@ std::vector<Finger> Fingers::Active() {
     return input ? input->fingers() : std::vector<Finger>{};
 }
 
+void Fingers::Claim(int index) {
+    if (InputSystem* input = InputSystem::Current()) input->Claim(index);
+}
+
 void Fingers::RaiseDown(const Finger& finger) { DownList().Emit(finger); }
 void Fingers::RaiseUp(const Finger& finger) { UpList().Emit(finger); }
 size_t Fingers::listenerCount() { return DownList().size() + UpList().size(); }

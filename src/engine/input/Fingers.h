@@ -22,6 +22,10 @@ public:
 
     // Fingers down now, by index.
     static std::vector<Finger> Active();
+    // An interface element takes this press: it is still reported, with
+    // `claimed` set, so that game code can leave a tap meant for the
+    // interface alone. Lasts until the finger lifts.
+    static void Claim(int index);
 
     // Used by the input system.
     static void RaiseDown(const Finger& finger);

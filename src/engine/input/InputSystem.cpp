@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Fingers.h"
 
@@ -81,6 +82,10 @@ void InputSystem::BeforeUpdate() {
     for (const InputEvent& e : events) Apply(e);
 }
 
+void InputSystem::Claim(int index) {
+    if (auto it = fingers_.find(index); it != fingers_.end()) it->second.claimed = true;
+}
+
 void InputSystem::Apply(const InputEvent& e) {
     auto it = fingers_.find(e.finger);
     switch (e.type) {
@@ -95,6 +100,8 @@ void InputSystem::Apply(const InputEvent& e) {
         f.startScreenPosition = e.screen;
         f.downTime = Time::unscaledTime();
         f.fromMouse = e.fromMouse;
+        if (Runtime* rt = Runtime::Current()) f.scene = rt->sceneInstance();
+        f.pressedOverGui = Finger::IsOverGuiAt(e.screen);
         fingers_.emplace(e.finger, f);
         if (e.finger == 0) pressedThisFrame_ = true;
         Fingers::RaiseDown(f);
@@ -109,6 +116,8 @@ void InputSystem::Apply(const InputEvent& e) {
         f.screenPosition = e.screen;
         fingers_.erase(it);
         if (e.finger == 0) releasedThisFrame_ = true;
+        // Pressed in a scene that has since been replaced: nothing here heard it go down.
+        if (Runtime* rt = Runtime::Current(); rt && f.scene != rt->sceneInstance()) return;
         Fingers::RaiseUp(f);
         return;
     }

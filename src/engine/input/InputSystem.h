@@ -20,6 +20,9 @@ namespace engine {
 // the frame already see it. One input system at a time;
 // the static fronts Input and Fingers read the current one. Key and stick
 // events set the "Horizontal" and "Vertical" axes as soon as they are pushed.
+// A press belongs to the scene it began in: a finger that went down before a
+// scene load is not reported coming up after it, so a tap that loaded a level
+// does nothing in it.
 class InputSystem : public System {
 public:
     InputSystem();
@@ -36,6 +39,8 @@ public:
     const KeyAxes& keyAxes() const { return keyAxes_; }
 
     void BeforeUpdate() override;
+    // Marks a finger that is down as taken by the interface (see Fingers::Claim).
+    void Claim(int index);
 
     // ---- state (read through Input and Fingers)
     glm::vec2 pointerPosition() const { return pointer_; }

@@ -1,5 +1,6 @@
 #include "characters/GirlAndBoyResult.h"
 
+#include "framework/LossCause.h"
 #include "characters/Girl.h"
 #include "characters/GoalBoy.h"
 #include "engine/core/GameObject.h"
@@ -30,5 +31,6 @@ void GirlAndBoyResult::Listen() {
     if (!boy) return;
     if (!carried_) carried_ = boy->onGirlCarried.Connect([] { EventManager::TriggerEvent(Events::OnGameOver, true); });
     if (Girl* girl = boy->girl(); girl && !girlWhat_)
-        girlWhat_ = girl->onGirlWhat.Connect([] { EventManager::TriggerEvent(Events::OnGameOver, false); });
+        girlWhat_ = girl->onGirlWhat.Connect(
+            [] { Velmo::Settings::RaiseLoss(Velmo::Settings::LossCause::NoWinZone); });
 }

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "framework/LossCause.h"
 #include "characters/GoalCollider.h"
 #include "characters/HeadCatcher.h"
 #include "characters/HeadlessBody.h"
@@ -65,7 +66,7 @@ void Head::LateUpdate() {
     const glm::vec3 p = transform().position();
     if (p.x > PLAY_AREA_MAX_X || p.x < PLAY_AREA_MIN_X || p.y > PLAY_AREA_MAX_Y || p.y < PLAY_AREA_MIN_Y) {
         m_IsGameOver = true;
-        EventManager::TriggerEvent(Events::OnGameOver, false);
+        Velmo::Settings::RaiseLoss(Velmo::Settings::LossCause::OutOfPlayArea);
     }
 }
 
@@ -126,7 +127,7 @@ void Head::Die() {
     if (auto* eye = m_LeftEye.get()) eye->SetActive(false);
     if (auto* eye = m_RightEye.get()) eye->SetActive(false);
     GameController::Instance()->PlayHaptic(HapticKind::Failure);
-    EventManager::TriggerEvent(Events::OnGameOver, false);
+    Velmo::Settings::RaiseLoss(Velmo::Settings::LossCause::Spikes);
 }
 
 void Head::ContinueInteraction() {

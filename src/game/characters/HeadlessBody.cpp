@@ -1,5 +1,6 @@
 #include "characters/HeadlessBody.h"
 
+#include "framework/LossCause.h"
 #include "characters/Head.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -63,5 +64,5 @@ void HeadlessBody::Die() {
     if (m_HasDied || m_IsPickupInitiated) return;
     m_HasDied = true;
     if (engine::Animator* anim = m_Animation.get()) anim->SetTrigger("Die");
-    EventManager::TriggerEvent(Events::OnGameOver, false);
+    Velmo::Settings::RaiseLoss(Velmo::Settings::LossCause::Rock);
 }

@@ -45,7 +45,11 @@ void LevelController::CheckIfSkipNeedsToBeShown() {
 }
 
 void LevelController::OnFingerUp(const engine::Finger& finger) {
-    if (finger.IsOverGui() || m_IsGameStarted) return;
+    // A tap meant for the interface starts nothing: one that went down on it,
+    // or that it took when it went down (the tap that folds the settings
+    // away). A stroke lifted over the interface still starts play: it ends as
+    // if lifted where it was last drawn.
+    if (finger.pressedOverGui || finger.claimed || m_IsGameStarted) return;
     m_IsGameStarted = true;
     EventManager::TriggerEvent(Events::OnGameStart, true);
 }

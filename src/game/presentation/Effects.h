@@ -5,16 +5,18 @@
 #include "engine/core/EnumTraits.h"
 
 // The game's particle effects and sounds, by name.
-enum class Particles { Confetti = 0, TapLocation = 1, Regrowth = 2, Slice = 3, Love = 4, BubbleBurst = 5, RopeSlice = 6, RockImpact = 7 };
-enum class Sounds { SliceSound = 0, WritingSound = 1, WinSound = 2 };
+enum class Particles { Confetti = 0, TapLocation = 1, Regrowth = 2, Slice = 3, Love = 4, BubbleBurst = 5, RopeSlice = 6, RockImpact = 7,
+                       StrokeStop = 8 };
+enum class Sounds { SliceSound = 0, WritingSound = 1, WinSound = 2, StrokeStop = 3 };
 
 template <>
 struct engine::EnumTraits<Particles> {
-    static constexpr std::array<std::string_view, 8> names{"Confetti", "TapLocation", "Regrowth", "Slice",
-                                                           "Love",     "BubbleBurst", "RopeSlice", "RockImpact"};
+    static constexpr std::array<std::string_view, 9> names{"Confetti",  "TapLocation", "Regrowth",
+                                                           "Slice",     "Love",        "BubbleBurst",
+                                                           "RopeSlice", "RockImpact",  "StrokeStop"};
 };
 
 template <>
 struct engine::EnumTraits<Sounds> {
-    static constexpr std::array<std::string_view, 3> names{"SliceSound", "WritingSound", "WinSound"};
+    static constexpr std::array<std::string_view, 4> names{"SliceSound", "WritingSound", "WinSound", "StrokeStop"};
 };

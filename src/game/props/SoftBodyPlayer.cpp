@@ -31,9 +31,11 @@ void SoftBodyPlayer::Start() {
 void SoftBodyPlayer::FollowNodes() {
     engine::Spline* spline = m_Spline.get();
     if (!spline) return;
-    for (size_t i = 0; i < m_Nodes.size(); ++i) {
-        engine::GameObject* node = m_Nodes[i].get();
-        if (!node || static_cast<int>(i) >= spline->pointCount()) continue;
+    // A ring's spline has points past its last node: they go round again.
+    const size_t points = m_Nodes.empty() ? 0 : static_cast<size_t>(spline->pointCount());
+    for (size_t i = 0; i < points; ++i) {
+        engine::GameObject* node = m_Nodes[i % m_Nodes.size()].get();
+        if (!node) continue;
         engine::SplinePoint p = spline->GetPoint(static_cast<int>(i), engine::Spline::Space::World);
         p.position = node->transform().position();
         p.normal = {0.0f, 0.0f, 1.0f};

@@ -11,7 +11,8 @@ class TubeGenerator;
 }  // namespace engine
 
 // Keeps a chain's spline (and so its tube) on the chain's moving nodes: the
-// direct children of its object, in child order. It follows them once a
+// direct children of its object, in child order (a ring's spline, one that
+// has more points than nodes, goes round the nodes again). It follows them once a
 // frame, after the frame's last physics step, so that the tube drawn shows
 // the nodes where that step left them.
 class SoftBodyPlayer : public engine::Component {

@@ -5,6 +5,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CircleCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -56,6 +57,9 @@ engine::GameObject* NodeSpawner::Spawn(const engine::Spline& pathSpline) {
     if (!IsSpawnDistance(m_SpawnDistance))
         throw engine::DataError("NodeSpawner on \"" + gameObject().name() + "\"", "m_SpawnDistance",
                                 std::string(SPAWN_DISTANCE_RULE) + ", not " + std::to_string(m_SpawnDistance));
+    // A line no longer than one node spacing would be a single node hanging
+    // on nothing: no chain is made of it.
+    if (pathSpline.Travel(0.0, m_SpawnDistance) >= 1.0) return nullptr;
     std::vector<engine::GameObject*> nodes;
     engine::GameObject* softBody = runtime().CreateObject("SoftBody");
     auto* spline = softBody->AddComponent<engine::Spline>();
@@ -76,25 +80,35 @@ engine::GameObject* NodeSpawner::Spawn(const engine::Spline& pathSpline) {
         }
     } while (t < 0.95);
 
-    // A line drawn back to its start becomes a ring; otherwise its end hangs free.
-    engine::GameObject* first = nodes.front();
-    engine::GameObject* last = nodes.back();
-    if (glm::distance(first->transform().position(), last->transform().position()) < RING_DISTANCE) {
-        if (nodes.size() > 1)
-            if (auto* hinge = last->GetComponent<engine::HingeJoint>())
-                hinge->SetConnectedBody(first->GetComponent<engine::Rigidbody>());
-    } else if (auto* hinge = last->GetComponent<engine::HingeJoint>()) {
+    // A line drawn back to its start becomes a ring; otherwise its end hangs
+    // free (a hinge left with nothing to hold would pin it to the world).
+    const bool ring = IsRing(pathSpline, nodes);
+    if (ring) {
+        // The walk stops short of the path's end: the gap back to the first
+        // node gets nodes of its own, so the ring's links keep their spacing.
+        const glm::vec3 from = nodes.back()->transform().position();
+        const glm::vec3 to = nodes.front()->transform().position();
+        const int gaps = static_cast<int>(std::ceil(glm::distance(from, to) / m_SpawnDistance - 1e-3f));
+        for (int k = 1; k < gaps; ++k) {
+            engine::GameObject* node = CreateNode(*softBody, glm::mix(from, to, static_cast<float>(k) / gaps));
+            if (auto* hinge = nodes.back()->GetComponent<engine::HingeJoint>())
+                hinge->SetConnectedBody(node->GetComponent<engine::Rigidbody>());
+            nodes.push_back(node);
+        }
+        if (auto* hinge = nodes.back()->GetComponent<engine::HingeJoint>())
+            hinge->SetConnectedBody(nodes.front()->GetComponent<engine::Rigidbody>());
+    } else if (auto* hinge = nodes.back()->GetComponent<engine::HingeJoint>()) {
         runtime().DestroyImmediate(hinge);
     }
 
     std::vector<engine::ObjectRef> refs(nodes.begin(), nodes.end());
-    StartCoroutine(EnableKinematic(spline, std::move(refs), softBody));
+    StartCoroutine(EnableKinematic(spline, std::move(refs), softBody, ring));
     if (currentLayer < LAST_CHAIN_LAYER) ++currentLayer;
     return softBody;
 }
 
 engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineRef, std::vector<engine::ObjectRef> nodes,
-                                             engine::ObjectRef softBodyRef) {
+                                             engine::ObjectRef softBodyRef, bool ring) {
     co_await engine::NextFrame{};
     engine::Spline* spline = splineRef.get();
     engine::GameObject* softBody = softBodyRef.get();
@@ -127,16 +141,49 @@ engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineR
             rb->SetKinematic(false);
         }
     }
+    if (ring) {
+        // A ring's spline goes round past its first two nodes again, so that
+        // the tube is drawn closed; its player keeps those points on them.
+        for (size_t k = 0; k < 2 && k < nodes.size(); ++k)
+            if (engine::GameObject* node = nodes[k].get())
+                spline->SetPoint(static_cast<int>(nodes.size() + k),
+                                 ChainPoint(node->transform().position(), m_SplinePointSize), engine::Spline::Space::World);
+    }
     softBody->AddComponent<SoftBodyPlayer>();
     softBody->AddComponent<engine::MeshRenderer>();
     auto* tube = softBody->AddComponent<engine::TubeGenerator>();
     tube->cap = engine::TubeGenerator::Cap::Round;
-    tube->size = TUBE_RADIUS_PER_SIZE;
+    for (const engine::ObjectRef& n : nodes)
+        if (const engine::GameObject* node = n.get()) {
+            tube->size = TubeSize(*node);
+            break;
+        }
     if (auto* renderer = softBody->GetComponent<engine::MeshRenderer>())
         renderer->SetSharedMaterial(engine::Materials::Get(m_Material));
     spline->Rebuild();
     for (auto& balloon : m_Balloons)
         if (Balloon* b = balloon.get()) b->MoveUp();
+}
+
+bool NodeSpawner::IsRing(const engine::Spline& pathSpline, const std::vector<engine::GameObject*>& nodes) const {
+    // Two nodes are already one link: there is no ring to close.
+    if (nodes.size() < 3) return false;
+    const float ends = glm::distance(nodes.front()->transform().position(), nodes.back()->transform().position());
+    if (ends < RING_DISTANCE) return true;
+    // The stroke came back to within a node's spacing of where it began.
+    const int count = pathSpline.pointCount();
+    if (count < 2) return false;
+    const glm::vec3 start = pathSpline.GetPoint(0, engine::Spline::Space::World).position;
+    const glm::vec3 end = pathSpline.GetPoint(count - 1, engine::Spline::Space::World).position;
+    return glm::distance(start, end) <= m_SpawnDistance;
+}
+
+float NodeSpawner::TubeSize(const engine::GameObject& node) const {
+    // The tube is as thick as the nodes' collision circles, so that the chain
+    // is no fatter (and no thinner) than it is drawn.
+    const auto* circle = node.GetComponent<engine::CircleCollider>();
+    if (!circle || !(m_SplinePointSize > 0.0f)) return 1.0f;
+    return circle->radius() / m_SplinePointSize;
 }
 
 bool NodeSpawner::AreHinged(const engine::GameObject& a, const engine::GameObject& b) {

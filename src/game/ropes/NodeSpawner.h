@@ -17,8 +17,11 @@ class Spline;
 }  // namespace engine
 
 // Turns a drawn path into a chain of hinged nodes on its own physics layer,
-// closed into a ring or left open, hinged to nearby attach points, balloons
-// and its own crossings, drawn as a tube, and made live a frame later.
+// closed into a ring when the line comes back to its start or left open,
+// hinged to nearby attach points, balloons and its own crossings, drawn as a
+// tube as thick as the nodes collide, and made live a frame later. A chain is
+// held in place only where it was drawn onto an attach point; a line too short
+// for a second node makes no chain.
 class NodeSpawner : public engine::Component {
 public:
     static constexpr int FIRST_CHAIN_LAYER = 25;
@@ -26,8 +29,6 @@ public:
     static constexpr float RING_DISTANCE = 1.0f;
     static constexpr float ATTACH_DISTANCE = 1.0f;
     static constexpr float SELF_HINGE_DISTANCE = 0.5f;
-    // Tube radius per unit of spline point size.
-    static constexpr float TUBE_RADIUS_PER_SIZE = 0.45f;
     static constexpr int CHAIN_SAMPLES_PER_NODE = 4;
 
     // The walk along a drawn path steps this far from node to node: a step
@@ -45,9 +46,10 @@ public:
     void OnDisable() override;
     void Start() override;
 
-    // Builds one chain along the (already rebuilt) path; returns its "SoftBody"
-    // object. Throws engine::DataError, building nothing, when m_SpawnDistance
-    // (set in code past the data check) is 0 or less.
+    // Builds one chain along the (already rebuilt) path; returns its
+    // "SoftBody" object, or nothing for a path too short for two nodes.
+    // Throws engine::DataError, building nothing, when m_SpawnDistance (set
+    // in code past the data check) is 0 or less.
     engine::GameObject* Spawn(const engine::Spline& pathSpline);
     void OnGameStart(const std::any& data);
 
@@ -64,8 +66,13 @@ public:
 
 private:
     engine::GameObject* CreateNode(engine::GameObject& parent, const glm::vec3& position);
+    // Whether the chain closes: its end nodes are close, or the drawn line
+    // ends within a node's spacing of its start. Never for fewer than three nodes.
+    bool IsRing(const engine::Spline& pathSpline, const std::vector<engine::GameObject*>& nodes) const;
+    // The tube's size factor that makes it as thick as this node collides.
+    float TubeSize(const engine::GameObject& node) const;
     engine::Routine EnableKinematic(engine::Ref<engine::Spline> spline, std::vector<engine::ObjectRef> nodes,
-                                    engine::ObjectRef softBody);
+                                    engine::ObjectRef softBody, bool ring);
     Balloon* ConnectNodes(engine::GameObject& node1, engine::GameObject& node2);
     // Whether one of the two nodes already has a hinge to the other (the link
     // along the chain, or the ring's closing link).

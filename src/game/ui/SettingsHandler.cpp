@@ -29,5 +29,8 @@ void SettingsHandler::OnClick() {
 }
 
 void SettingsHandler::OnFingerDown(const engine::Finger& finger) {
-    if (!finger.IsOverGui() && isSettingsOpen) OnClick();
+    if (finger.IsOverGui() || !isSettingsOpen) return;
+    // The tap that folds the panel away is the panel's: it starts nothing else.
+    engine::Fingers::Claim(finger.index);
+    OnClick();
 }

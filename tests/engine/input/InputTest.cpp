@@ -204,6 +204,66 @@ TEST_F(InputFrame, AxesComeFromTheWindowClampedAndAreZeroOtherwise) {
     EXPECT_EQ(engine::Input::GetAxis("Horizontal"), 0.0f);
 }
 
+// A press belongs to the scene it began in: a finger that went down before a
+// scene load is not reported coming up after it (a double tap on a button
+// that reloads the level does nothing in the new level), while a finger
+// pressed after the load is reported as ever.
+TEST_F(InputFrame, AFingerPressedBeforeASceneLoadIsNotReportedLiftingAfterIt) {
+    rt.SetBuildList({"level"});
+    rt.SetSceneFactory([](engine::Runtime&, int) {});
+    ListenToAll();
+    // Finger 5's lift asks for a load, as a button's click does.
+    listening.push_back(Fingers::AddFingerUp([this](const Finger& f) {
+        if (f.index == 5) rt.LoadScene(0);
+    }));
+    Push(InputEvent::Type::Down, 0, {10, 10});
+    Push(InputEvent::Type::Down, 5, {50, 50});
+    rt.Frame(0.02f);
+    Push(InputEvent::Type::Up, 5, {50, 50});
+    Push(InputEvent::Type::Down, 1, {20, 20});  // the second tap of a double tap, in the same frame
+    rt.Frame(0.02f);
+    EXPECT_THAT(log, ElementsAre("down0@10,10 from 10", "down5@50,50 from 50", "update", "up5@50,50 from 50",
+                                 "down1@20,20 from 20", "update"));
+    log.clear();
+    // The load comes first in the next frame; the old scene's presses are still down...
+    Push(InputEvent::Type::Up, 1, {21, 21});
+    Push(InputEvent::Type::Down, 2, {30, 30});
+    Push(InputEvent::Type::Up, 2, {31, 31});
+    rt.Frame(0.02f);
+    // ...and come up unheard, while a press made in the new scene is heard.
+    EXPECT_THAT(log, ElementsAre("down2@30,30 from 30", "up2@31,31 from 30"));
+    EXPECT_EQ(ActiveIndices(), std::vector<int>{0});
+    Push(InputEvent::Type::Up, 0, {11, 11});
+    rt.Frame(0.02f);
+    EXPECT_THAT(log, ElementsAre("down2@30,30 from 30", "up2@31,31 from 30"));
+    EXPECT_THAT(ActiveIndices(), IsEmpty());
+}
+
+// A press that an interface element claims is still reported, marked as
+// claimed, until the finger lifts; the next press of that finger is not.
+TEST_F(InputFrame, AClaimedPressIsReportedAsClaimedUntilItLifts) {
+    std::vector<std::pair<int, bool>> ups;
+    listening.push_back(Fingers::AddFingerDown([](const Finger& f) {
+        if (f.index == 3) Fingers::Claim(f.index);
+    }));
+    listening.push_back(Fingers::AddFingerUp([&](const Finger& f) { ups.emplace_back(f.index, f.claimed); }));
+    Push(InputEvent::Type::Down, 3, {1, 1});
+    Push(InputEvent::Type::Down, 4, {2, 2});
+    rt.Frame(0.02f);
+    for (const Finger& f : Fingers::Active()) EXPECT_EQ(f.claimed, f.index == 3) << f.index;
+    Fingers::Claim(9);  // not down: nothing to claim
+    Push(InputEvent::Type::Up, 3, {1, 1});
+    Push(InputEvent::Type::Up, 4, {2, 2});
+    rt.Frame(0.02f);
+    listening.clear();
+    Push(InputEvent::Type::Down, 3, {1, 1});
+    listening.push_back(Fingers::AddFingerUp([&](const Finger& f) { ups.emplace_back(f.index, f.claimed); }));
+    rt.Frame(0.02f);
+    Push(InputEvent::Type::Up, 3, {1, 1});
+    rt.Frame(0.02f);
+    EXPECT_EQ(ups, (std::vector<std::pair<int, bool>>{{3, true}, {4, false}, {3, false}}));
+}
+
 TEST(InputHeadless, WithoutAnInputSystemThePointerIsIdleAndListenersWait) {
     ASSERT_EQ(engine::InputSystem::Current(), nullptr);
     EXPECT_EQ(engine::Input::pointerPosition(), glm::vec2(0.0f));

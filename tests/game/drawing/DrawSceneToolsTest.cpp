@@ -75,7 +75,9 @@ TEST_F(DrawSceneToolsTest, AStrokeMakesTheGunSprayAtItsTipAndTheLiftStopsThePenc
 
     Finger(Type::Down, {-3.0f, 10.0f});
     EXPECT_TRUE(gun->m_LineParticle->isEmitting());
-    EXPECT_EQ(gun->transform().rotation(), resting) << "no tip yet: the gun keeps its aim";
+    // The press is the stroke's first point: the tip is there at once and the gun turns to it.
+    ASSERT_TRUE(tip->activeSelf());
+    EXPECT_NE(gun->transform().rotation(), resting);
     const glm::vec2 path[] = {{-3.0f, 10.0f}, {-1.5f, 9.5f}, {0.0f, 9.0f}};
     for (const glm::vec2& at : path) Finger(Type::Move, at);
     ASSERT_TRUE(tip->activeSelf());

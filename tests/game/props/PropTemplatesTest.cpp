@@ -6,7 +6,11 @@
 #include "LevelScene.h"
 #include "RunGame.h"
 #include "engine/core/Template.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/EdgeCollider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PolygonCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/spline/Spline.h"
@@ -137,6 +141,51 @@ TEST_F(PropTemplatesTest, EachKindCarriesItsBehaviour) {
     }
 }
 
+// What the player sees of a platform is what the head rolls on: every corner
+// of its collision outline is a corner of its mesh, and the two reach equally
+// high, so a bowl looks like a bowl and not like a flat slab.
+TEST_F(PropTemplatesTest, EveryPlatformsMeshShowsItsCollisionOutline) {
+    const glm::vec3 scale{3, 2, 1};
+    for (PropName kind : {PropName::PlatformBase, PropName::StaticPlatform1, PropName::StaticPlatform2_Curved,
+                          PropName::StaticPlatform3_Ramp}) {
+        const std::string name(engine::EnumName(kind));
+        auto placed = Build({Prop(kind, {0, 4, 0}, scale)});
+        ASSERT_EQ(placed.size(), 1u) << name;
+        engine::GameObject* o = placed[0];
+        engine::Transform& t = o->transform();
+        auto* renderer = o->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh()) << name;
+        std::vector<glm::vec2> mesh;
+        float meshTop = -1e9f;
+        for (const glm::vec3& v : renderer->mesh()->positions) {
+            const glm::vec3 p = t.TransformPoint(v);
+            mesh.emplace_back(p.x, p.y);
+            meshTop = std::max(meshTop, p.y);
+        }
+        std::vector<glm::vec2> outline;
+        for (auto* edge : o->GetComponents<engine::EdgeCollider>())
+            for (glm::vec2 q : edge->points()) outline.push_back(q);
+        for (auto* polygon : o->GetComponents<engine::PolygonCollider>())
+            for (glm::vec2 q : polygon->points()) outline.push_back(q);
+        for (auto* box : o->GetComponents<engine::BoxCollider>()) {
+            const glm::vec2 h = glm::vec2(box->size()) * 0.5f, c = glm::vec2(box->center());
+            for (glm::vec2 k : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+                outline.push_back(c + h * k);
+        }
+        ASSERT_FALSE(outline.empty()) << name;
+        float outlineTop = -1e9f;
+        for (glm::vec2 q : outline) {
+            const glm::vec3 p = t.TransformPoint({q, 0});
+            outlineTop = std::max(outlineTop, p.y);
+            float nearest = 1e9f;
+            for (glm::vec2 m : mesh) nearest = std::min(nearest, glm::distance(m, glm::vec2(p)));
+            EXPECT_LT(nearest, 0.02f) << name << ": collision corner (" << p.x << ", " << p.y << ") is not drawn";
+        }
+        EXPECT_NEAR(meshTop, outlineTop, 0.02f) << name;
+        w.rt->DestroyImmediate(w.rt->Find("LEVEL"));
+    }
+}
+
 TEST_F(PropTemplatesTest, TheSpringGivesUnderADroppedRockThrowsItBackAndSettlesCentred) {
     auto placed = Build({Prop(PropName::Spring, {0, 0.25f, 0})});
     ASSERT_EQ(placed.size(), 1u);
@@ -263,4 +312,49 @@ TEST(PropTemplatesGameTest, TheGameRunsALevelOfEveryNewPropWithAnEmptyLog) {
     const auto summary = run.Summary();
     EXPECT_EQ(summary["log"], nlohmann::json::array()) << summary["log"].dump(2);
     EXPECT_GE(summary["objects"].size(), 12u);
+}
+
+// A goal zone placed as a level prop under a body picks up that body's head,
+// and only that one: each head drops from the first step (no waiting for
+// play) straight through a zone hung in the air, well away from either
+// body's own zone at its feet.
+TEST(PropTemplatesGameTest, AGoalZoneUnderABodyPicksUpOnlyThatBodysHead) {
+    struct Case {
+        const char* secondZoneUnder;
+        const char* result;
+        int pickups;
+    } cases[] = {{"ParentHead2", "won", 2}, {"ParentHead1", "none", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondZoneUnder);
+        TempDir dir;
+        auto zone = [](double x, const char* parent) {
+            return nlohmann::json{{"PropName", "GoalCollider"}, {"Position", {x, 3, 0}}, {"Scale", {1.2, 1.2, 1}},
+                                  {parent, true}};
+        };
+        nlohmann::json props = nlohmann::json::array();
+        props.push_back({{"PropName", "StaticPlatform1"}, {"Position", {0, -0.25, 0}}, {"Scale", {13, 0.5, 1}}});
+        props.push_back(zone(-1.5, "ParentHead1"));
+        props.push_back(zone(1.5, c.secondZoneUnder));
+        const nlohmann::json level = {
+            {"headTransformConfig", {{"position", {-1.5, 6, 0}}, {"rotation", {0, 0, 0}}}},
+            {"bodyTransformConfig", {{"position", {-5.5, 0, 0}}, {"rotation", {0, 0, 0}}}},
+            {"hasSecondHeadBody", true},
+            {"headBodyName2", "JellyMan"},
+            {"headTransformConfig2", {{"position", {1.5, 6, 0}}, {"rotation", {0, 0, 0}}}},
+            {"bodyTransformConfig2", {{"position", {5.5, 0, 0}}, {"rotation", {0, 0, 0}}}},
+            {"kinematicHeadTillStart", false},
+            {"propConfigV2s", props},
+        };
+        const auto file = dir.Write("level.json", level.dump(2));
+        const GameRun run = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--level-file",
+                                     file.string(), "--seconds", "5", "--summary", "-"},
+                                    (dir / "err.txt").string());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto summary = run.Summary();
+        int pickups = 0;
+        for (const auto& e : summary["events"]) pickups += e["name"] == "OnTargetReachedGoal";
+        EXPECT_EQ(pickups, c.pickups);
+        EXPECT_EQ(summary["result"], c.result);
+        EXPECT_EQ(summary["log"], nlohmann::json::array()) << summary["log"].dump(2);
+    }
 }

@@ -13,6 +13,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -178,8 +179,10 @@ TEST_F(NodeSpawnerTest, TheWalkLaysNodesAlongTheStrokeAndStopsAtItsEnd) {
         // Steps at 94 % then 96 %: the 96 % node ends the chain with 2 spacings of path left over.
         {"stopsAt96PercentWithPathLeft", 5.0f, 0.1f, 49, 4.8f},
         {"halfUnitSpacing", 3.3f, 0.5f, 7, 3.0f},
-        // Shorter than one spacing: a single node at the start.
-        {"shorterThanOneSpacing", 0.6f, 1.0f, 1, 0.0f},
+        // No longer than one spacing: no second node, so no chain at all.
+        {"shorterThanOneSpacing", 0.6f, 1.0f, 0, 0.0f},
+        {"exactlyOneSpacing", 1.0f, 1.0f, 0, 0.0f},
+        {"justOverOneSpacing", 1.05f, 1.0f, 2, 1.0f},
     };
     float y = 2.0f;
     std::vector<std::vector<engine::GameObject*>> chains;
@@ -187,7 +190,14 @@ TEST_F(NodeSpawnerTest, TheWalkLaysNodesAlongTheStrokeAndStopsAtItsEnd) {
         SCOPED_TRACE(c.name);
         spawner->m_SpawnDistance = c.spacing;
         const glm::vec3 start(-3.0f, y += 3.0f, 0.0f);
-        auto nodes = Nodes(DrawStraight(start, c.length));
+        engine::GameObject* chain = DrawStraight(start, c.length);
+        if (c.nodes == 0) {
+            EXPECT_EQ(chain, nullptr) << "a single node would hang on nothing";
+            chains.emplace_back();
+            continue;
+        }
+        ASSERT_NE(chain, nullptr);
+        auto nodes = Nodes(chain);
         ASSERT_EQ(nodes.size(), c.nodes);
         EXPECT_NEAR(glm::distance(nodes.front()->transform().position(), start), 0.0f, 1e-3f);
         EXPECT_NEAR(glm::distance(nodes.back()->transform().position(), start), c.lastAlong, 1e-3f);
@@ -212,9 +222,6 @@ TEST_F(NodeSpawnerTest, TheWalkLaysNodesAlongTheStrokeAndStopsAtItsEnd) {
     }
 }
 
-// A stroke that ends within one unit of its start closes into a ring; any
-// other keeps an open end without a hinge. A single node keeps its hinge,
-// which holds it to the world.
 // The walk steps m_SpawnDistance at a time: a step of 0 or less would never
 // reach the end of the path, so such a value is refused where it is read.
 TEST_F(NodeSpawnerTest, ASpawnDistanceOfZeroOrLessInDataIsADataErrorNamingTheFileAndTheField) {
@@ -297,55 +304,104 @@ TEST_F(NodeSpawnerTest, ASpawnDistanceOfZeroOrLessSetInCodeStopsTheStrokeWithADa
     EXPECT_NEAR(glm::distance(nodes[0]->transform().position(), nodes[1]->transform().position()), 1.0f, 1e-3f);
 }
 
+// A stroke whose end comes back to within one node spacing of its start
+// closes into a ring, however far short of the end the walk left its last
+// node: the gap gets nodes of its own, so no link of the ring is longer than
+// a spacing. Any other stroke keeps an open end without a hinge, and no node
+// of either is left hinged to the world.
 TEST_F(NodeSpawnerTest, AStrokeBackToItsStartClosesIntoARing) {
-    enum class End { Ring, Open, SingleNode };
     struct Case {
         const char* name;
         std::vector<glm::vec3> points;
-        End end;
+        bool ring;
     };
     const float pi = 3.14159265f;
+    // A circle of radius r that stops `gap` short of its start (measured
+    // along the circle), drawn as 48 points.
+    auto circle = [&](glm::vec3 centre, float r, float gap) { return Arc(centre, r, 2 * pi - gap / r, 48); };
     const Case cases[] = {
-        {"circleBackToItsStart", Arc({0, 10, 0}, 2.5f, 2 * pi - 0.15f, 24), End::Ring},
-        {"horseshoe", Arc({0, 20, 0}, 2.5f, 2 * pi - 1.2f, 24), End::Open},
-        {"straightLine", {{-3, 30, 0}, {0, 30, 0}, {3, 30, 0}}, End::Open},
-        {"dot", {{0, 40, 0}, {0.2f, 40, 0}, {0.4f, 40, 0}}, End::SingleNode},
+        {"circleBackToItsStart", Arc({0, 10, 0}, 2.5f, 2 * pi - 0.15f, 24), true},
+        // Drawn exactly round: ends on its start, with the walk's last node
+        // about one spacing short of it.
+        {"circleExactlyRound", circle({0, 20, 0}, 1.9f, 0.0f), true},
+        {"circleEndingHalfASpacingShort", circle({0, 30, 0}, 1.8f, 0.5f), true},
+        {"circleEndingJustInsideASpacing", circle({0, 40, 0}, 2.2f, 0.95f), true},
+        {"horseshoe", Arc({0, 50, 0}, 2.5f, 2 * pi - 1.2f, 24), false},
+        {"circleEndingPastASpacing", circle({0, 60, 0}, 2.0f, 1.4f), false},
+        {"straightLine", {{-3, 70, 0}, {0, 70, 0}, {3, 70, 0}}, false},
     };
     std::vector<engine::GameObject*> chains;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        chains.push_back(Draw(c.points));
-        auto nodes = Nodes(chains.back());
-        ASSERT_FALSE(nodes.empty());
+        engine::GameObject* chain = Draw(c.points);
+        ASSERT_NE(chain, nullptr);
+        chains.push_back(chain);
+        auto nodes = Nodes(chain);
+        ASSERT_GT(nodes.size(), 2u);
         engine::GameObject* first = nodes.front();
         engine::GameObject* last = nodes.back();
+        for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+            const float link = glm::distance(nodes[i]->transform().position(), nodes[i + 1]->transform().position());
+            EXPECT_LE(link, spawner->m_SpawnDistance + 0.01f) << "between nodes " << i << " and " << i + 1;
+            EXPECT_GT(link, 0.3f) << "between nodes " << i << " and " << i + 1;
+        }
         const float gap = glm::distance(first->transform().position(), last->transform().position());
-        switch (c.end) {
-        case End::Ring:
-            ASSERT_GT(nodes.size(), 2u);
-            EXPECT_LT(gap, 1.0f);
+        if (c.ring) {
+            EXPECT_LE(gap, spawner->m_SpawnDistance + 0.01f) << "the closing link is longer than a spacing";
             ASSERT_EQ(Hinges(last).size(), 1u);
             EXPECT_EQ(Hinges(last)[0]->connectedBody(), first->GetComponent<engine::Rigidbody>());
-            break;
-        case End::Open:
-            ASSERT_GT(nodes.size(), 2u);
+        } else {
             EXPECT_GE(gap, 1.0f);
             EXPECT_TRUE(Hinges(last).empty()) << "the free end keeps a hinge";
-            break;
-        case End::SingleNode:
-            ASSERT_EQ(nodes.size(), 1u);
-            ASSERT_EQ(Hinges(last).size(), 1u);
-            EXPECT_EQ(Hinges(last)[0]->connectedBody(), nullptr);
-            break;
+        }
+        for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+            auto hinges = Hinges(nodes[i]);
+            ASSERT_EQ(hinges.size(), 1u) << "node " << i;
+            EXPECT_NE(hinges[0]->connectedBody(), nullptr) << "node " << i << " is held to the world";
         }
     }
-    // Live and falling: the ring's ends stay joined, the single node stays pinned where it was drawn.
+    // Live and falling: every ring's ends stay joined and the whole ring
+    // falls, drawn closed: its tube goes round past its first two nodes again.
     w.Run(1.0, 0.02f);
-    auto ring = Nodes(chains[0]);
-    EXPECT_LT(ring.front()->transform().position().y, 9.0f) << "the ring did not fall";
-    EXPECT_TRUE(Hinges(ring.back())[0]->isJoined());
-    auto dot = Nodes(chains[3]);
-    EXPECT_NEAR(dot[0]->transform().position().y, 40.0f, 0.05f) << "a single node is held to the world";
+    for (size_t c = 0; c < chains.size(); ++c) {
+        SCOPED_TRACE(cases[c].name);
+        auto nodes = Nodes(chains[c]);
+        const float drawnY = cases[c].points.front().y;
+        for (auto* node : nodes) EXPECT_LT(node->transform().position().y, drawnY - 1.0f) << "a node did not fall";
+        const auto* spline = chains[c]->GetComponent<engine::Spline>();
+        ASSERT_NE(spline, nullptr);
+        const size_t wraps = cases[c].ring ? 2 : 0;
+        ASSERT_EQ(spline->pointCount(), static_cast<int>(nodes.size() + wraps));
+        for (size_t i = 0; i < nodes.size() + wraps; ++i)
+            EXPECT_NEAR(glm::distance(spline->GetPoint(static_cast<int>(i), engine::Spline::Space::World).position,
+                                      nodes[i % nodes.size()]->transform().position()),
+                        0.0f, 1e-4f)
+                << "spline point " << i;
+        if (cases[c].ring) {
+            EXPECT_TRUE(Hinges(nodes.back())[0]->isJoined());
+        }
+    }
+}
+
+// A stroke too short for a second node makes no chain (a lone node could
+// only hang on nothing), and takes no layer.
+TEST_F(NodeSpawnerTest, AStrokeTooShortForTwoNodesMakesNoChain) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> points;
+    } cases[] = {
+        {"dot", {{0, 40, 0}, {0, 40, 0}, {0, 40.3f, 0}}},
+        {"shortDash", {{0, 40, 0}, {0.2f, 40, 0}, {0.4f, 40, 0}}},
+        {"smallHook", {{0, 40, 0}, {0.5f, 40.3f, 0}, {0.3f, 40.6f, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Draw(c.points), nullptr);
+    }
+    Frames(2);
+    for (auto* root : w.rt->roots()) EXPECT_NE(root->name(), "SoftBody");
+    EXPECT_TRUE(spawner->nodeBodies().empty());
+    EXPECT_EQ(spawner->currentLayer, NodeSpawner::FIRST_CHAIN_LAYER);
 }
 
 // A node that passes within one unit of an attach point is hinged to the
@@ -532,6 +588,38 @@ TEST_F(NodeSpawnerTest, TheChainGoesLiveOneFrameAfterTheStrokeEnds) {
     EXPECT_NEAR(glm::distance(spline->GetPoint(0, engine::Spline::Space::World).position,
                               nodes[0]->transform().position()),
                 0.0f, 1e-4f);
+}
+
+// The chain is drawn as thick as it collides: every ring of its tube has the
+// nodes' collision radius, whatever the spline point size; the shipped node is
+// as thick as the chain has always been drawn.
+TEST_F(NodeSpawnerTest, TheTubeIsAsThickAsTheNodesCollide) {
+    float y = 0.0f;
+    for (float pointSize : {0.7f, 0.5f, 1.2f}) {
+        SCOPED_TRACE(pointSize);
+        spawner->m_SplinePointSize = pointSize;
+        engine::GameObject* chain = DrawStraight({-3, y += 5.0f, 0}, 4.5f);
+        ASSERT_NE(chain, nullptr);
+        Frames(1);  // live and drawn
+        auto nodes = Nodes(chain);
+        auto* circle = nodes[0]->GetComponent<engine::CircleCollider>();
+        ASSERT_NE(circle, nullptr);
+        EXPECT_FLOAT_EQ(circle->radius(), 0.315f) << "the shipped node";
+        auto* tube = chain->GetComponent<engine::TubeGenerator>();
+        ASSERT_NE(tube, nullptr);
+        const auto& positions = tube->mesh()->positions;
+        const size_t sides = static_cast<size_t>(tube->sides);
+        const size_t rings = (nodes.size() - 1) * static_cast<size_t>(chain->GetComponent<engine::Spline>()->sampleRate()) + 1;
+        ASSERT_GE(positions.size(), rings * sides);
+        for (size_t r = 0; r < rings; ++r) {
+            glm::vec3 centre(0.0f);
+            for (size_t k = 0; k < sides; ++k) centre += positions[r * sides + k];
+            centre /= static_cast<float>(sides);
+            for (size_t k = 0; k < sides; ++k)
+                EXPECT_NEAR(glm::distance(positions[r * sides + k], centre), circle->radius(), 1e-4f)
+                    << "ring " << r << " vertex " << k;
+        }
+    }
 }
 
 // Play starting makes every node of every chain dynamic again and lifts every

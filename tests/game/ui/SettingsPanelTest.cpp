@@ -47,7 +47,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
     static size_t Count(const char* category) { return engine::Recorder::Category(category).size(); }
 };
 
-TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStillReachesTheGame) {
+TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStartsNothingElse) {
     ASSERT_NE(handler(), nullptr);
     EXPECT_FALSE(handler()->isSettingsOpen);
     EXPECT_EQ(handler()->childList.size(), 4u);  // the backdrop and three switches
@@ -66,7 +66,9 @@ TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStillReachesTheGam
     Tap(kPlayfield);
     EXPECT_FALSE(handler()->isSettingsOpen);
     EXPECT_TRUE(EntriesHidden());
-    EXPECT_TRUE(level->IsGameStarted());  // the same touch's lift started play
+    EXPECT_FALSE(level->IsGameStarted()) << "the tap that folded the panel away was the panel's";
+    Tap(kPlayfield);
+    EXPECT_TRUE(level->IsGameStarted()) << "the next playfield tap starts play";
 }
 
 TEST_F(SettingsPanelTest, APlayfieldTouchNeverOpensTheClosedPanel) {
