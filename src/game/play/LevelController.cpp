@@ -3,17 +3,23 @@
 #include <stdexcept>
 
 #include "analytics/StatsPublisher.h"
+#include "characters/Head.h"
 #include "characters/HeadlessBody.h"
 #include "drawing/InkBar.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/gui/UiText.h"
+#include "framework/LossCause.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Fingers.h"
 #include "levels/GameController.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
 
+using Velmo::Settings::CurrentLossCause;
 using Velmo::Settings::Events;
+using Velmo::Settings::LossCauseText;
 using Velmo::Tech::EventManager;
 
 void LevelController::OnEnable() {
@@ -32,6 +38,30 @@ void LevelController::Start() {
     const LevelConfig* level = GameController::Instance()->CurrentLevelConfig();
     if (level && level->hasSecondHeadBody) HEAD_BODY_COUNT_IN_LEVEL = 2;
     InvokeRepeating([this] { CheckIfSkipNeedsToBeShown(); }, SKIP_FIRST_CHECK, SKIP_CHECK_EVERY);
+}
+
+void LevelController::Update() { WatchForStuckHeads(); }
+
+void LevelController::WatchForStuckHeads() {
+    engine::GameObject* prompt = m_StuckPrompt.get();
+    if (!prompt || !m_IsGameStarted || m_IsGameOver) return;
+    const double now = engine::Time::time();
+    if (m_Rests.empty())
+        for (Head* head : runtime().FindAll<Head>()) m_Rests.push_back({engine::Ref<Head>(head), head->transform().position(), now});
+    bool stuck = false;
+    for (Rest& rest : m_Rests) {
+        Head* head = rest.head.get();
+        // A head its body has taken is done, not stuck.
+        if (!head || (head->GetHeadlessBody() && head->GetHeadlessBody()->IsPickupInitiated())) continue;
+        const glm::vec3 p = head->transform().position();
+        if (glm::distance(p, rest.at) > STUCK_DISTANCE) {
+            rest.at = p;
+            rest.since = now;
+        } else if (now - rest.since >= STUCK_SECONDS) {
+            stuck = true;
+        }
+    }
+    if (prompt->activeSelf() != stuck) prompt->SetActive(stuck);
 }
 
 void LevelController::CheckIfSkipNeedsToBeShown() {
@@ -90,7 +120,12 @@ void LevelController::OnGameOver(const std::any& data) {
     } else {
         m_IsLevelSuccesful = false;
         gc->LevelComplete(false);
+        if (engine::UiText* reason = m_LossReason.get()) {
+            const auto cause = CurrentLossCause();
+            reason->SetText(cause ? LossCauseText(*cause) : std::string());
+        }
     }
+    if (engine::GameObject* prompt = m_StuckPrompt.get()) prompt->SetActive(false);
     StartCoroutine(ShowPanelAfter(RESULT_PANEL_DELAY, won ? m_LevelSuccess : m_LevelFailure));
 }
 

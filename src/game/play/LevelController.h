@@ -1,12 +1,15 @@
 #pragma once
 #include <any>
+#include <glm/glm.hpp>
 #include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/gui/UiText.h"
 #include "framework/EventManager.h"
 
+class Head;
 class HeadlessBody;
 class InkBar;
 namespace engine {
@@ -24,7 +27,16 @@ public:
     engine::ObjectRef m_SkipButton;
     engine::Ref<InkBar> m_InkBar;
     std::vector<engine::ObjectRef> m_LevelCompleteStars;
+    // Under "Try again!": why the attempt was lost (may be empty).
+    engine::Ref<engine::UiText> m_LossReason;
+    // "Stuck? Retry": shown while a head in play has not moved for a while.
+    engine::ObjectRef m_StuckPrompt;
     int HEAD_BODY_COUNT_IN_LEVEL = 1;
+
+    // A head that stays within STUCK_DISTANCE of one place for STUCK_SECONDS
+    // of play, with no result yet, is stuck.
+    static constexpr float STUCK_DISTANCE = 0.25f;
+    static constexpr float STUCK_SECONDS = 4.0f;
 
     static constexpr float RESULT_PANEL_DELAY = 1.5f;
     static constexpr float SKIP_FIRST_CHECK = 5.0f;
@@ -33,6 +45,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void Update() override;
 
     void ReloadLevel();
     void NextLevel();
@@ -52,6 +65,8 @@ public:
         f("m_SkipButton", &LevelController::m_SkipButton);
         f("m_InkBar", &LevelController::m_InkBar);
         f("m_LevelCompleteStars", &LevelController::m_LevelCompleteStars);
+        f("m_LossReason", &LevelController::m_LossReason);
+        f("m_StuckPrompt", &LevelController::m_StuckPrompt);
     }
 
 private:
@@ -69,4 +84,12 @@ private:
     bool m_IsGameStarted = false;
     bool m_IsLevelSuccesful = false;
     engine::Subscription reached_, gameOver_, fingerUp_;
+    // Where each head in play was when it last moved, and since when.
+    struct Rest {
+        engine::Ref<Head> head;
+        glm::vec3 at{0.0f};
+        double since = 0.0;
+    };
+    std::vector<Rest> m_Rests;
+    void WatchForStuckHeads();
 };

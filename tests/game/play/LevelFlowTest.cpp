@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "LevelScene.h"
+#include "characters/Head.h"
 #include "characters/HeadlessBody.h"
+#include "engine/gui/UiText.h"
+#include "framework/LossCause.h"
 #include "drawing/InkBar.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/UiImage.h"
@@ -236,3 +241,83 @@ TEST_F(LevelFlowTest, RetryNextAndSkipRecordReportAndReload) {
     EXPECT_EQ(GameController::Instance()->CurrentLevelNumber(), 2);
 }
 
+
+namespace {
+// A "Stuck? Retry" prompt and a loss-reason line wired to the controller.
+struct LevelFlowHintsTest : LevelFlowTest {
+    engine::GameObject* prompt = nullptr;
+    engine::UiText* reason = nullptr;
+    Head* head = nullptr;
+    void LoadWithHints(std::shared_ptr<LevelConfig> level) {
+        Load(std::move(level));
+        prompt = w.rt->CreateObject("StuckPrompt");
+        prompt->SetActive(false);
+        reason = w.rt->CreateObject("Reason")->AddComponent<engine::UiText>();
+        reason->SetText("placeholder");
+        lc->m_StuckPrompt = prompt;
+        lc->m_LossReason = reason;
+        head = w.rt->FindFirst<Head>();
+        ASSERT_NE(head, nullptr);
+    }
+    double RunUntilShown(double limit) {
+        const double from = engine::Time::time();
+        while (!prompt->activeSelf() && engine::Time::time() - from < limit) w.rt->Frame(0.02);
+        return engine::Time::time() - from;
+    }
+};
+}  // namespace
+
+TEST_F(LevelFlowHintsTest, AHeadAtRestForFourSecondsOfPlayBringsTheStuckPrompt) {
+    LoadWithHints(SimpleLevel());
+    w.Run(10.0, 0.02f);  // before play starts a waiting head is not stuck
+    EXPECT_FALSE(prompt->activeSelf());
+    Tap({100, 100});
+    ASSERT_TRUE(lc->IsGameStarted());
+    // The head drops onto the platform and lies there.
+    const double shownAfter = RunUntilShown(10.0);
+    ASSERT_TRUE(prompt->activeSelf());
+    EXPECT_GT(shownAfter, LevelController::STUCK_SECONDS);
+    EXPECT_LT(shownAfter, LevelController::STUCK_SECONDS + 1.5);
+    // Moving again takes it away; the end of the attempt too.
+    head->transform().SetPosition(head->transform().position() + glm::vec3(1.0f, 0.5f, 0.0f));
+    w.rt->Frame(0.02);
+    EXPECT_FALSE(prompt->activeSelf());
+    RunUntilShown(10.0);
+    ASSERT_TRUE(prompt->activeSelf());
+    EventManager::TriggerEvent(Events::OnGameOver, false);
+    EXPECT_FALSE(prompt->activeSelf());
+}
+
+TEST_F(LevelFlowHintsTest, AHeadStillRollingIsNotStuck) {
+    LoadWithHints(SimpleLevel());
+    Tap({100, 100});
+    w.Run(1.0, 0.02f);
+    const double from = engine::Time::time();
+    while (engine::Time::time() - from < 8.0) {
+        // Half a unit a second along the platform, as a slow roll.
+        head->transform().SetPosition(head->transform().position() + glm::vec3(0.01f, 0.0f, 0.0f));
+        w.rt->Frame(0.02);
+        ASSERT_FALSE(prompt->activeSelf()) << "at " << engine::Time::time() - from << " s";
+    }
+}
+
+TEST_F(LevelFlowHintsTest, TheLossPanelSaysWhy) {
+    struct Case {
+        std::optional<Velmo::Settings::LossCause> cause;
+        const char* text;
+    } cases[] = {{Velmo::Settings::LossCause::Spikes, "The head hit the spikes."},
+                 {Velmo::Settings::LossCause::OutOfPlayArea, "The head left the level."},
+                 {Velmo::Settings::LossCause::Rock, "A rock hit the body."},
+                 {Velmo::Settings::LossCause::NoWinZone, "She went through a no-win zone."},
+                 {std::nullopt, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoadWithHints(SimpleLevel());
+        if (c.cause) {
+            Velmo::Settings::RaiseLoss(*c.cause);
+        } else {
+            EventManager::TriggerEvent(Events::OnGameOver, false);
+        }
+        EXPECT_EQ(reason->text(), c.text);
+    }
+}

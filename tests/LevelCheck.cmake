@@ -1,0 +1,41 @@
+# One CTest per catalogue level: levelcheck.<edition>.<NN>, labelled "levelcheck"
+# (leave them out with `ctest -LE levelcheck`). The catalogues are the
+# GameController's m_LevelConfigs in assets/scenes/<edition>/game.json; a change
+# there reconfigures.
+set(HEADWAY_LEVELCHECK_BUDGET 40 CACHE STRING "Random tries per level in the level-check tests")
+foreach(edition draw slice)
+  set(scene_file "${PROJECT_SOURCE_DIR}/assets/scenes/${edition}/game.json")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${scene_file}")
+  file(READ "${scene_file}" scene)
+  set(levels 0)
+  string(JSON object_count LENGTH "${scene}" objects)
+  math(EXPR last_object "${object_count} - 1")
+  foreach(o RANGE ${last_object})
+    string(JSON component_count ERROR_VARIABLE no_components LENGTH "${scene}" objects ${o} components)
+    if(no_components OR component_count EQUAL 0)
+      continue()
+    endif()
+    math(EXPR last_component "${component_count} - 1")
+    foreach(c RANGE ${last_component})
+      string(JSON type ERROR_VARIABLE no_type GET "${scene}" objects ${o} components ${c} type)
+      if(NOT no_type AND type STREQUAL "GameController")
+        string(JSON levels LENGTH "${scene}" objects ${o} components ${c} m_LevelConfigs)
+      endif()
+    endforeach()
+  endforeach()
+  if(levels EQUAL 0)
+    message(FATAL_ERROR "${scene_file}: no GameController m_LevelConfigs to check")
+  endif()
+  foreach(n RANGE 1 ${levels})
+    if(n LESS 10)
+      set(nn "0${n}")
+    else()
+      set(nn "${n}")
+    endif()
+    add_test(NAME levelcheck.${edition}.${nn}
+             COMMAND headway-levelcheck --edition ${edition} --level ${n} --budget ${HEADWAY_LEVELCHECK_BUDGET}
+                     --known-flaws ${PROJECT_SOURCE_DIR}/assets/levels/known-flaws.json)
+    # Started first: each plays some fifty games, the other tests take a moment each.
+    set_tests_properties(levelcheck.${edition}.${nn} PROPERTIES LABELS levelcheck TIMEOUT 600 COST 1000)
+  endforeach()
+endforeach()
