@@ -13,6 +13,7 @@
 #include "drawing/DrawingBoard.h"
 #include "drawing/InkBar.h"
 #include "drawing/LineDrawingExample.h"
+#include "drawing/LineEndSound.h"
 #include "drawing/LineGun.h"
 #include "drawing/Pencil.h"
 #include "engine/core/ComponentRegistry.h"
@@ -89,6 +90,7 @@ void RegisterFolderComponents() {
     r.Register<Pencil>();
     r.Register<LineGun>();
     r.Register<LineDrawingExample>();
+    r.Register<LineEndSound>();
     // play
     r.Register<LevelController>();
     r.Register<LevelButton>();

@@ -27,7 +27,7 @@ const char* const kShippedNames[] = {
     "GameController", "GameSDKInitialize", "Girl", "GirlAndBoyResult", "GirlFriend", "GoalBoy", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
     "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
-    "LineDrawingExample", "LineGun", "LineRenderer", "MeshRenderer", "MotionController", "MoveOnPath", "NodeSpawner",
+    "LineDrawingExample", "LineEndSound", "LineGun", "LineRenderer", "MeshRenderer", "MotionController", "MoveOnPath", "NodeSpawner",
     "NonKinematicAfterTouch", "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "ParticleEffectManager",
     "ParticleManager", "ParticleSystem", "Pencil", "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
     "RopeAttachTarget", "SettingsButton", "SettingsHandler", "ShowOnFirstFrame", "SliceableObject", "SoftBody",

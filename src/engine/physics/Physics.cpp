@@ -80,11 +80,16 @@ PhysicsWorld* Ready() {
     return w;
 }
 
+constexpr float kShortestRay = 1e-4f;
+
 bool RayInPlane(const glm::vec2& origin, const glm::vec2& direction, float distance, glm::vec2& dir, float& length) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(distance > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return false;
     dir = direction / len;
     length = std::min(distance, kFar);
+    // Box2D refuses a ray whose two ends are the same point in floats (an
+    // assertion, not an error): one shorter than this meets nothing anyway.
+    if (length < kShortestRay) return false;
     return true;
 }
 }  // namespace

@@ -111,6 +111,10 @@ TEST_F(PhysicsRaycast2D, ClosestHitHonoursTheMask) {
     EXPECT_EQ(hit.gameObject()->name(), "Box2");
     EXPECT_FALSE(Physics::Raycast2D({0, 0}, {1, 0}, 1.0f, kAll, hit)) << "too short";
     EXPECT_FALSE(Physics::Raycast2D({0, 0}, {-1, 0}, 10.0f, kAll, hit)) << "nothing behind";
+    // A ray of next to no length far from the origin: its ends are one point
+    // in floats, which Box2D would abort on. It simply meets nothing.
+    EXPECT_FALSE(Physics::Raycast2D({-5.903f, 13.69f}, {1, 0}, 1.9e-7f, kAll, hit));
+    EXPECT_TRUE(Physics::RaycastAll2D({-5.903f, 13.69f}, {1, 0}, 1.9e-7f, kAll, true).empty());
 }
 
 TEST_F(PhysicsRaycast2D, AllHitsSortedOrInBox2DOrder) {
