@@ -10,6 +10,7 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 
@@ -27,6 +28,10 @@ int RunHeadless(const Options& options) {
     std::unique_ptr<engine::GlRenderer> renderer;
     std::unique_ptr<Game> game;
     std::optional<ScriptPlayer> player;
+    // The frame the level is framed and the interface laid out for; a
+    // screenshot is taken at this size.
+    engine::Screen::Set(options.windowWidth, options.windowHeight, 60);
+    engine::Screen::SetSafeArea({options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]});
     try {
         if (!options.input.empty()) player.emplace(InputScript::Load(options.input, options.frameDt));
         game = std::make_unique<Game>(options);
@@ -40,7 +45,7 @@ int RunHeadless(const Options& options) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         renderer = std::make_unique<engine::GlRenderer>();
         try {
-            renderer->Open("Headway", 540, 960);
+            renderer->Open("Headway", options.windowWidth, options.windowHeight);
         } catch (const std::exception& e) {
             record.ReleaseConsole();
             std::cerr << "headway: no screenshot: " << e.what() << "\n";

@@ -19,6 +19,53 @@ const CLI::Validator kFinite(
         }
     },
     "FINITE");
+
+// "WIDTHxHEIGHT", each 100 to 8192 pixels.
+bool ReadWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(w) || !digits(h)) return false;
+    width = std::stoi(w);
+    height = std::stoi(h);
+    return width >= 100 && width <= 8192 && height >= 100 && height <= 8192;
+}
+
+// "TOP,BOTTOM" or "TOP,BOTTOM,LEFT,RIGHT", whole pixels from 0 to 2000.
+bool ReadSafeArea(const std::string& text, std::array<float, 4>& out) {
+    std::array<float, 4> values{};
+    size_t count = 0, start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (count == 4 || part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        values[count++] = static_cast<float>(std::stoi(part));
+        if (values[count - 1] > 2000.0f) return false;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (count != 2 && count != 4) return false;
+    out = values;
+    return true;
+}
+
+const CLI::Validator kWindowSize(
+    [](std::string& text) {
+        int w = 0, h = 0;
+        return ReadWindowSize(text, w, h) ? std::string() : std::string("must be WIDTHxHEIGHT, each 100 to 8192 pixels");
+    },
+    "WxH");
+const CLI::Validator kSafeArea(
+    [](std::string& text) {
+        std::array<float, 4> v{};
+        return ReadSafeArea(text, v) ? std::string()
+                                     : std::string("must be TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT in pixels (0 to 2000)");
+    },
+    "T,B[,L,R]");
 }  // namespace
 
 Options ParseOptions(int argc, char** argv, bool& exitNow) {
@@ -33,6 +80,11 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     auto* level = app.add_option("--level", o.level, "play catalogue level N")->check(CLI::Range(1, 1000000));
     auto* file = app.add_option("--level-file", levelFile, "play this level description");
     level->excludes(file);
+    std::string window, safeArea;
+    app.add_option("--window", window, "window size in pixels, WIDTHxHEIGHT (default 540x960; headless: the frame size)")
+        ->check(kWindowSize);
+    app.add_option("--safe-area", safeArea, "pixels a notch or system bar covers: TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT")
+        ->check(kSafeArea);
     app.add_option("--seconds", o.seconds, "headless: seconds of game time to run")->check(kFinite)->check(CLI::Range(0.0, 86400.0));
     app.add_option("--frame-dt", o.frameDt, "headless: seconds per frame")->check(kFinite)->check(CLI::Range(0.0001, 1.0));
     app.add_option("--summary", o.summary, "write the run's summary as JSON to FILE, or - for standard output");
@@ -72,6 +124,8 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     o.assetsDir = assets;
     o.input = input;
     o.screenshot = screenshot;
+    if (!window.empty()) ReadWindowSize(window, o.windowWidth, o.windowHeight);
+    if (!safeArea.empty()) ReadSafeArea(safeArea, o.safeArea);
     return o;
 }
 

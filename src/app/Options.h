@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,9 @@ struct Options {
     double screenshotAt = 0.0;        // its time, seconds since the game scene's first frame
     bool freeCamera = false;          // the game scene's camera flies with the arrow keys or a stick
     std::string scene;                // "": the edition's game scene; else assets/scenes/<scene>.json in its place
+    int windowWidth = 540;            // the window, or the headless frame, in pixels
+    int windowHeight = 960;
+    std::array<float, 4> safeArea{};  // pixels kept clear along the top, bottom, left and right edges
 };
 
 // A command line that cannot be run: one line for the player.

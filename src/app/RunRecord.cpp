@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/slicer/SliceableBase.h"
 #include "framework/EventManager.h"
+#include "presentation/CameraFit.h"
 #include "ropes/HingeRopeHook.h"
 #include "slicing/SliceBoard.h"
 
@@ -142,5 +143,26 @@ nlohmann::json RunRecord::Summary() const {
         const glm::vec3 p = camera->transform().position();
         s["camera"] = {p.x, p.y, p.z};
     }
+    s["view"] = View();
     return s;
+}
+
+nlohmann::json RunRecord::View() {
+    const glm::vec4 safe = engine::Screen::safeArea();
+    nlohmann::json view{{"window", {engine::Screen::width(), engine::Screen::height()}},
+                        {"safeArea", {safe.x, safe.y, safe.z, safe.w}},
+                        {"camera", nullptr},
+                        {"fieldOfView", nullptr},
+                        {"playBounds", nullptr}};
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return view;
+    const CameraFit* fit = camera->gameObject().GetComponent<CameraFit>();
+    const glm::vec3 p = fit ? fit->restPosition() : camera->transform().position();
+    view["camera"] = {p.x, p.y, p.z};
+    view["fieldOfView"] = camera->fieldOfView;
+    if (fit && fit->playBounds() && !fit->playBounds()->empty()) {
+        const engine::PlaneRect& b = *fit->playBounds();
+        view["playBounds"] = {b.min.x, b.min.y, b.max.x, b.max.y};
+    }
+    return view;
 }

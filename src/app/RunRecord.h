@@ -49,6 +49,12 @@ public:
     // nothing for an object the slice controller leaves alone.
     static std::optional<std::string> CutKind(const engine::GameObject& object);
 
+    // How the game scene is seen now: the window and its safe area in
+    // pixels, the main camera's rest position (where the level's framing put
+    // it) and field of view, and the level's play bounds [min x, min y, max
+    // x, max y]; nulls where there is no camera or no level.
+    static nlohmann::json View();
+
 private:
     bool keep_ = true;
     std::string cause_;  // why the first game-over was a loss, when it was one

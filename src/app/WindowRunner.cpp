@@ -71,12 +71,13 @@ int RunWindow(const Options& options) {
         return 2;
     }
     try {
-        renderer.Open("Headway", 540, 960);
+        renderer.Open("Headway", options.windowWidth, options.windowHeight);
     } catch (const std::exception& e) {
         record.ReleaseConsole();
         std::cerr << "headway: " << e.what() << "\n";
         return 1;
     }
+    engine::Screen::SetSafeArea({options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]});
     game->runtime().AddSystem(&renderer);
     std::vector<engine::InputEvent> events;
     bool shot = options.screenshot.empty();

@@ -22,7 +22,7 @@ namespace {
 // The names the scenes, templates and level files were written with.
 const char* const kShippedNames[] = {
     "Animator", "AttatchPoint", "AudioPlayer", "AudioSource", "AutoParticleDestroy", "Balloon", "BoxCollider", "Camera",
-    "CameraMove", "CameraShaker", "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
+    "CameraFit", "CameraMove", "CameraShaker", "Canvas", "CapsuleCollider", "CircleCollider", "CoinsCount", "CurrentLevelNumber", "DistanceJoint",
     "DrawingBoard", "EdgeCollider", "EnableDisableBatch", "EventDelegateManager", "EventManager",
     "GameController", "GameSDKInitialize", "Girl", "GirlAndBoyResult", "GirlFriend", "GoalBoy", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",

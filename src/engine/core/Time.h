@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -32,6 +33,16 @@ public:
     // the request once a frame (a headless run drops it).
     static void RequestFullScreenToggle();
     static bool TakeFullScreenToggle();
+
+    // Window pixels along each edge that a notch, rounded corners or a
+    // system bar cover: x top, y bottom, z left, w right. Canvases that fit
+    // the safe area keep their elements inside what is left, and the level's
+    // camera keeps the level there. Negative values count as 0.
+    static glm::vec4 safeArea();
+    static void SetSafeArea(const glm::vec4& insets);
+    // The screen without the safe-area insets, as x, y, width, height in
+    // window pixels from the top left; never less than one pixel across.
+    static glm::vec4 safeRect();
 };
 
 }  // namespace engine

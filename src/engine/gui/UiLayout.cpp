@@ -27,7 +27,13 @@ Frame RootFrame(const Canvas* canvas) {
     Frame f;
     f.canvas = canvas;
     f.canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
-    f.size = glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / f.canvasScale;
+    const glm::vec4 area = canvas ? canvas->screenRect()
+                                  : glm::vec4(0.0f, 0.0f, static_cast<float>(Screen::width()),
+                                              static_cast<float>(Screen::height()));
+    // Layout space has y up from the screen's bottom edge.
+    const float bottom = static_cast<float>(Screen::height()) - (area.y + area.w);
+    f.min = glm::vec2(area.x, bottom) / f.canvasScale;
+    f.size = glm::vec2(area.z, area.w) / f.canvasScale;
     return f;
 }
 

@@ -214,6 +214,17 @@ Bounds Collider::bounds() const {
     return {{box.lowerBound.x, box.lowerBound.y, z.x}, {box.upperBound.x, box.upperBound.y, z.y}};
 }
 
+Bounds Collider::ShapeBounds() const {
+    const Transform& t = transform();
+    const glm::vec2 z = depthRange();
+    const glm::vec3 p = t.position();
+    ShapeList list(*this, glm::vec2(p), plane::AngleOf(t.rotation()));
+    BuildShapes(list, t.lossyScale());
+    glm::vec2 lo, hi;
+    if (!list.Measured(lo, hi)) return {{p.x, p.y, z.x}, {p.x, p.y, z.y}};
+    return {{lo.x, lo.y, z.x}, {hi.x, hi.y, z.y}};
+}
+
 glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
     if (world_) world_->SyncTransforms();
     if (fixtures_.empty() || !body_) return transform().position();

@@ -55,6 +55,10 @@ public:
     Rigidbody* attachedRigidbody() const { return rb_; }
     // World bounds of the shape (after bringing physics up to date).
     Bounds bounds() const;
+    // The same worked out from the collider's data and its object's
+    // transform as they are now, leaving physics alone: nothing is built or
+    // moved in the world, so asking changes no simulation.
+    Bounds ShapeBounds() const;
     // The point of the shape nearest to `point` (the point itself when inside);
     // z is the point's. Without shapes: the object's position.
     glm::vec3 ClosestPoint(const glm::vec3& point) const;

@@ -17,16 +17,48 @@ namespace engine {
 
 ShapeList::ShapeList(b2Body& body, const Collider& collider, glm::vec2 offset, float angle,
                      std::vector<b2Fixture*>& out)
-    : body_(body), collider_(collider), offset_(offset), c_(std::cos(angle)), s_(std::sin(angle)), out_(out) {
+    : body_(&body), collider_(collider), offset_(offset), c_(std::cos(angle)), s_(std::sin(angle)), out_(&out) {
     if (angle == 0.0f) {
         c_ = 1.0f;
         s_ = 0.0f;
     }
 }
 
+ShapeList::ShapeList(const Collider& collider, glm::vec2 offset, float angle)
+    : collider_(collider), offset_(offset), c_(std::cos(angle)), s_(std::sin(angle)) {
+    if (angle == 0.0f) {
+        c_ = 1.0f;
+        s_ = 0.0f;
+    }
+}
+
+bool ShapeList::Measured(glm::vec2& min, glm::vec2& max) const {
+    if (body_ || count_ == 0) return false;
+    min = min_;
+    max = max_;
+    return true;
+}
+
 glm::vec2 ShapeList::Place(glm::vec2 p) const { return offset_ + plane::Rotate(c_, s_, p); }
 
 void ShapeList::Add(const void* shape) {
+    if (!body_) {
+        const b2Shape& measured = *static_cast<const b2Shape*>(shape);
+        b2Transform identity;
+        identity.SetIdentity();
+        // Polygons and edges carry a thin skin; the box is of the shape itself.
+        const float skin = measured.GetType() == b2Shape::e_circle ? 0.0f : measured.m_radius;
+        for (int32 i = 0; i < measured.GetChildCount(); ++i) {
+            b2AABB a;
+            measured.ComputeAABB(&a, identity, i);
+            const glm::vec2 lo{a.lowerBound.x + skin, a.lowerBound.y + skin};
+            const glm::vec2 hi{a.upperBound.x - skin, a.upperBound.y - skin};
+            min_ = count_ == 0 && i == 0 ? lo : glm::min(min_, lo);
+            max_ = count_ == 0 && i == 0 ? hi : glm::max(max_, hi);
+        }
+        ++count_;
+        return;
+    }
     b2FixtureDef def;
     def.shape = static_cast<const b2Shape*>(shape);
     def.density = 1.0f;
@@ -36,7 +68,7 @@ void ShapeList::Add(const void* shape) {
     def.filter.categoryBits = static_cast<uint16>(collider_.gameObject().layer());
     def.filter.maskBits = 0xFFFF;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
-    out_.push_back(body_.CreateFixture(&def));
+    out_->push_back(body_->CreateFixture(&def));
     ++count_;
 }
 

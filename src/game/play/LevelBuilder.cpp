@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "framework/ContentError.h"
+#include "presentation/CameraFit.h"
 #include "ropes/RopeHook.h"
 
 namespace {
@@ -121,4 +122,6 @@ void LevelBuilder::Build(const LevelConfig& levelConfig, const GameConstant& gam
     } catch (const ContentError& e) {
         engine::Log::Error(std::string("level build stopped: ") + e.what());
     }
+    // The camera frames what was placed, also of a level whose build stopped.
+    if (CameraFit* fit = CameraFit::OnMainCamera()) fit->SetPlayBounds(CameraFit::PlayBoundsOf(*rootObject));
 }

@@ -1,5 +1,6 @@
 #include "presentation/PresentationComponents.h"
 
+#include "presentation/CameraFit.h"
 #include "presentation/CameraMove.h"
 #include "presentation/CameraShaker.h"
 #include "presentation/AudioPlayer.h"
@@ -11,11 +12,13 @@
 #include "engine/core/ComponentRegistry.h"
 // Types that the fields refer to, complete for their readers.
 #include "engine/physics/Rigidbody.h"
+#include "engine/gui/Canvas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/Spline.h"
 
 void RegisterPresentationComponents() {
     auto& r = engine::ComponentRegistry::Get();
+    r.Register<CameraFit>();
     r.Register<Velmo::Tech::PaletteManager>();
     r.Register<ParticleManager>();
     r.Register<SoundManager>();

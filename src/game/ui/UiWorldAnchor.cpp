@@ -19,13 +19,14 @@ void UiWorldAnchor::Pin() {
     const float scale = canvas->scaleFactor();
     if (scale <= 0.0f) return;
     const glm::vec3 screen = camera->WorldToScreenPoint(target->transform().position());
-    // Screen pixels from the top left to reference pixels from the bottom left.
-    const glm::vec2 reference(screen.x / scale, (static_cast<float>(engine::Screen::height()) - screen.y) / scale);
+    // Screen pixels from the top left to reference pixels from the canvas's bottom left.
+    const glm::vec4 area = canvas->screenRect();
+    const glm::vec2 reference((screen.x - area.x) / scale, (area.y + area.w - screen.y) / scale);
     rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
     // Kept whole on the canvas: a bubble over a head near the edge slides in
     // rather than being cut off.
-    const glm::vec2 size = rect->sizeDelta, area = canvas->size();
-    const glm::vec2 low = size * rect->pivot, high = area - size * (glm::vec2(1.0f) - rect->pivot);
+    const glm::vec2 size = rect->sizeDelta, canvasSize = canvas->size();
+    const glm::vec2 low = size * rect->pivot, high = canvasSize - size * (glm::vec2(1.0f) - rect->pivot);
     glm::vec2 at = reference + m_ScreenOffset;
     if (high.x >= low.x) at.x = glm::clamp(at.x, low.x, high.x);
     if (high.y >= low.y) at.y = glm::clamp(at.y, low.y, high.y);

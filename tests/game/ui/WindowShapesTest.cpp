@@ -1,0 +1,257 @@
+// The shipped game scenes in windows of many shapes, from a tall 9:21 phone
+// to 21:9 landscape, with and without a notch: the camera framing of the
+// level and the interface laid out along the window's edges.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GameWorld.h"
+#include "characters/Head.h"
+#include "characters/HeadlessBody.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/gui/UiRect.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/Constants.h"
+#include "presentation/CameraFit.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+
+// 9:21, 9:16, 20:9 portrait, 1:1, 16:9, 21:9, and the narrow 360x960.
+const Shape kShapes[] = {
+    {"Tall9x21", 450, 1050},    {"Phone9x16", 540, 960},    {"Phone20x9", 432, 960}, {"Narrow360", 360, 960},
+    {"Square", 800, 800},       {"Landscape16x9", 960, 540}, {"Landscape21x9", 1260, 540},
+};
+
+// A game scene of one edition on a screen of one shape.
+struct ShippedScene {
+    GameWorld w;
+    engine::InputSystem input;
+    engine::GuiSystem gui;
+
+    ShippedScene(const std::string& edition, const Shape& shape, glm::vec4 safeArea) {
+        engine::Screen::Set(shape.width, shape.height, 60);
+        engine::Screen::SetSafeArea(safeArea);
+        w.rt->AddSystem(&input);
+        w.rt->AddSystem(&gui);
+        engine::SceneLoader::Install(*w.rt, "scenes/" + edition + "/build.json");
+    }
+    ~ShippedScene() {
+        w.rt->RemoveSystem(&gui);
+        w.rt->RemoveSystem(&input);
+        engine::Screen::Set(540, 960, 60);
+        engine::Screen::SetSafeArea({});
+    }
+    void Load(int levelNumber) {
+        engine::SettingsStore::Get().SetInt(Velmo::Settings::Constants::KEY_CURRENT_LEVEL_NULBER, levelNumber);
+        engine::SettingsStore::Get().Save();
+        w.rt->LoadScene(1);
+        w.rt->Frame(0.02f);
+    }
+    engine::GameObject* At(const std::string& path) const {
+        const auto slash = path.find('/');
+        engine::GameObject* top = w.rt->Find(path.substr(0, slash));
+        if (!top || slash == std::string::npos) return top;
+        engine::Transform* t = top->transform().Find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    glm::vec4 Rect(const std::string& path) const {
+        engine::GameObject* o = At(path);
+        EXPECT_NE(o, nullptr) << path;
+        const auto* r = o ? o->GetComponent<engine::UiRect>() : nullptr;
+        EXPECT_NE(r, nullptr) << path;
+        return r ? r->screenRect() : glm::vec4(0.0f);
+    }
+};
+
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+::testing::AssertionResult Within(const glm::vec4& r, const glm::vec4& area) {
+    constexpr float kTolerance = 0.01f;
+    if (r.x >= area.x - kTolerance && r.y >= area.y - kTolerance && r.x + r.z <= area.x + area.z + kTolerance &&
+        r.y + r.w <= area.y + area.w + kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << r.x << ", " << r.y << ", " << r.z << ", " << r.w << ") is not inside ("
+                                         << area.x << ", " << area.y << ", " << area.z << ", " << area.w << ")";
+}
+
+// Every pair of the named rectangles apart, every one inside `area`.
+void ExpectApartAndInside(const ShippedScene& s, const std::vector<std::string>& paths, const glm::vec4& area) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const glm::vec4 r = s.Rect(paths[i]);
+        EXPECT_GT(r.z * r.w, 0.0f) << paths[i];
+        EXPECT_TRUE(Within(r, area)) << paths[i];
+        for (size_t j = i + 1; j < paths.size(); ++j)
+            EXPECT_FALSE(Overlap(r, s.Rect(paths[j]))) << paths[i] << " covers " << paths[j];
+    }
+}
+
+// The screen rectangle of a world box as the main camera sees it.
+glm::vec4 OnScreen(const engine::Bounds& b) {
+    const engine::Camera* camera = engine::Camera::main();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (float x : {b.min.x, b.max.x})
+        for (float y : {b.min.y, b.max.y}) {
+            const glm::vec2 p(camera->WorldToScreenPoint({x, y, 0.0f}));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    return {lo, hi - lo};
+}
+
+const std::vector<std::string> kTopBar{"Canvas/InkBar", "Canvas/Retry", "Canvas/Skip", "Canvas/Hud/LevelNumber",
+                                       "Canvas/Hud/ZoningBar"};
+const std::vector<std::string> kBottomBar{"Canvas/Hud/Coins", "Canvas/Hud/LevelProgress",
+                                          "Canvas/SettingsPanel/Settings"};
+
+struct Case {
+    std::string edition;
+    int level;
+    Shape shape;
+    glm::vec4 safeArea;  // top, bottom, left, right
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.edition << " level " << c.level << " " << c.shape.name; }
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (const Shape& shape : kShapes) {
+        for (int level : {1, 6, 12, 20}) out.push_back({"draw", level, shape, glm::vec4(0.0f)});
+        for (int level : {1, 9}) out.push_back({"slice", level, shape, glm::vec4(0.0f)});
+        // A notch and a home bar, and one to the side for landscape.
+        out.push_back({"draw", 6, shape, glm::vec4(88.0f, 34.0f, 0.0f, 0.0f)});
+        out.push_back({"slice", 3, shape, glm::vec4(0.0f, 21.0f, 44.0f, 0.0f)});
+    }
+    return out;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    const Case& c = info.param;
+    return c.edition + std::to_string(c.level) + "_" + c.shape.name + (c.safeArea != glm::vec4(0.0f) ? "_Notch" : "");
+}
+
+class WindowShapes : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
+    const Case c = GetParam();
+    ShippedScene s(c.edition, c.shape, c.safeArea);
+    s.Load(c.level);
+    s.At("Canvas/Skip")->SetActive(true);  // offered to a stuck player: laid out beside Retry
+    const glm::vec4 safe = engine::Screen::safeRect();
+    std::vector<std::string> hud = kTopBar;
+    hud.insert(hud.end(), kBottomBar.begin(), kBottomBar.end());
+    ExpectApartAndInside(s, hud, safe);
+
+    // The settings switches, opened, stay inside too.
+    s.At("Canvas/SettingsPanel/Entries")->SetActive(true);
+    EXPECT_TRUE(Within(s.Rect("Canvas/SettingsPanel/Entries/Backdrop"), safe));
+
+    // Each result panel on its own, over the whole of it.
+    s.At("Canvas/FailurePanel")->SetActive(true);
+    ExpectApartAndInside(s, {"Canvas/FailurePanel/Title", "Canvas/FailurePanel/Retry"}, safe);
+    s.At("Canvas/FailurePanel")->SetActive(false);
+    s.At("Canvas/SuccessPanel")->SetActive(true);
+    for (const char* star : {"Star1", "Star2", "Star3"}) s.At(std::string("Canvas/SuccessPanel/") + star)->SetActive(true);
+    ExpectApartAndInside(s,
+                         {"Canvas/SuccessPanel/Title", "Canvas/SuccessPanel/Star1", "Canvas/SuccessPanel/Star2",
+                          "Canvas/SuccessPanel/Star3", "Canvas/SuccessPanel/Next", "Canvas/SuccessPanel/Retry"},
+                         safe);
+}
+
+TEST_P(WindowShapes, TheCameraShowsTheHeadsAndBodiesWholeAndClearOfTheBars) {
+    const Case c = GetParam();
+    ShippedScene s(c.edition, c.shape, c.safeArea);
+    s.Load(c.level);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    CameraFit* fit = camera->gameObject().GetComponent<CameraFit>();
+    ASSERT_NE(fit, nullptr);
+    ASSERT_TRUE(fit->playBounds().has_value());
+    EXPECT_EQ(camera->transform().position(), fit->restPosition());
+    EXPECT_LE(camera->transform().position().z, fit->designPosition().z);
+    if (c.shape.width == 540 && c.shape.height == 960 && c.safeArea == glm::vec4(0.0f)) {
+        // The window the scene was framed for: the camera is where the scene put it.
+        EXPECT_EQ(camera->transform().position(), glm::vec3(0.0f, 8.0f, -21.0f));
+    }
+
+    // The play area the framing keeps the level's bounds in: the safe part of
+    // the window between the bands it keeps for the top and bottom bars.
+    const glm::vec4 safe = engine::Screen::safeRect();
+    const engine::PlaneFraming framing = fit->Framing();
+    const glm::vec4 play{safe.x, framing.playInsets.x, safe.z,
+                         static_cast<float>(c.shape.height) - framing.playInsets.x - framing.playInsets.y};
+    EXPECT_GE(framing.playInsets.x, safe.y);
+    // The bands hold the bars.
+    for (const auto& path : kTopBar) EXPECT_LE(s.Rect(path).y + s.Rect(path).w, play.y + 0.01f) << path;
+    for (const auto& path : kBottomBar) EXPECT_GE(s.Rect(path).y, play.y + play.w - 0.01f) << path;
+
+    // What the level's framing counts of its bounds is all in the play area.
+    const engine::PlaneRect counted = framing.CountedBounds();
+    ASSERT_FALSE(counted.empty());
+    EXPECT_TRUE(Within(OnScreen({{counted.min, 0.0f}, {counted.max, 0.0f}}), play));
+
+    // The heads and bodies as drawn: whole in the safe part of the window and under no button or bar.
+    const engine::GameObject* level = s.w.rt->Find("LEVEL");
+    ASSERT_NE(level, nullptr);
+    s.At("Canvas/Skip")->SetActive(true);
+    std::vector<std::string> hud = kTopBar;
+    hud.insert(hud.end(), kBottomBar.begin(), kBottomBar.end());
+    int characters = 0;
+    for (const engine::Transform* child : level->transform().children()) {
+        const engine::GameObject& o = child->gameObject();
+        if (!o.GetComponent<Head>() && !o.GetComponent<HeadlessBody>()) continue;
+        ++characters;
+        for (const engine::MeshRenderer* r : o.GetComponentsInChildren<engine::MeshRenderer>()) {
+            const glm::vec4 drawn = OnScreen(r->worldBounds());
+            EXPECT_TRUE(Within(drawn, safe)) << o.name() << "/" << r->gameObject().name();
+            for (const auto& path : hud)
+                EXPECT_FALSE(Overlap(drawn, s.Rect(path))) << path << " covers " << o.name() << "/" << r->gameObject().name();
+        }
+    }
+    EXPECT_GE(characters, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowShapes, ::testing::ValuesIn(Cases()), CaseName);
+
+TEST(WindowShapesResize, ResizingTheWindowFramesTheLevelAgainAndLaysTheInterfaceOut) {
+    ShippedScene s("draw", {"Phone9x16", 540, 960}, glm::vec4(0.0f));
+    s.Load(1);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->transform().position(), glm::vec3(0.0f, 8.0f, -21.0f));
+    const glm::vec4 retryPortrait = s.Rect("Canvas/Retry");
+
+    engine::Screen::Set(960, 540, 60);  // the player turns the phone
+    s.w.rt->Frame(0.02f);
+    CameraFit* fit = camera->gameObject().GetComponent<CameraFit>();
+    EXPECT_EQ(camera->transform().position(), fit->restPosition());
+    const glm::vec4 retry = s.Rect("Canvas/Retry");
+    EXPECT_TRUE(Within(retry, {0.0f, 0.0f, 960.0f, 540.0f}));
+    EXPECT_NE(retry, retryPortrait);
+
+    engine::Screen::Set(432, 960, 60);
+    s.w.rt->Frame(0.02f);
+    EXPECT_LT(camera->transform().position().z, -21.0f) << "backed off for the narrower window";
+    EXPECT_EQ(camera->transform().position(), fit->restPosition());
+
+    engine::Screen::Set(540, 960, 60);
+    s.w.rt->Frame(0.02f);
+    EXPECT_EQ(camera->transform().position(), glm::vec3(0.0f, 8.0f, -21.0f)) << "back where the scene put it";
+    EXPECT_EQ(s.Rect("Canvas/Retry"), retryPortrait);
+}
+
+}  // namespace
