@@ -38,6 +38,7 @@
 #include "levels/LevelObject.h"
 #include "play/LevelBuilder.h"
 #include "play/LevelButton.h"
+#include "play/PauseButton.h"
 #include "play/PauseController.h"
 #include "play/LevelController.h"
 #include "presentation/PaletteManager.h"
@@ -96,6 +97,7 @@ void RegisterFolderComponents() {
     r.Register<LevelController>();
     r.Register<LevelButton>();
     r.Register<PauseController>();
+    r.Register<PauseButton>();
 }
 }  // namespace
 

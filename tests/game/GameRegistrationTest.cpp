@@ -28,10 +28,10 @@ const char* const kShippedNames[] = {
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
     "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
     "LineDrawingExample", "LineEndSound", "LineGun", "LineRenderer", "MeshRenderer", "MotionController", "MoveOnPath", "NodeSpawner",
-    "NonKinematicAfterTouch", "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "PauseController", "ParticleEffectManager",
+    "NonKinematicAfterTouch", "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "PauseButton", "PauseController", "ParticleEffectManager",
     "ParticleManager", "ParticleSystem", "Pencil", "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
     "RopeAttachTarget", "SettingsButton", "SettingsHandler", "ShowOnFirstFrame", "SliceableObject", "SoftBody",
-    "SoftBodyMeshDeformer", "SoftBodyPlayer", "SoundManager", "SplashFade", "Spline", "SpringJoint",
+    "SoftBodyMeshDeformer", "SoftBodyPlayer", "SoundManager", "SplashFade", "StatsController", "Spline", "SpringJoint",
     "TrailRenderer", "TubeGenerator", "UiButton", "UiImage", "UiRect", "UiText", "UiWorldAnchor", "VelmoJelly",
     "VolumeController", "WorldCanvas", "ZoningBar",
 };

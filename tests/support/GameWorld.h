@@ -27,6 +27,7 @@ public:
         RegisterGame();
         engine::SettingsStore::Get().Open(dir / "settings.json");
         engine::ServiceLog::SetFolder(dir.path());
+        engine::ServiceLog::SetEnabled(true);
         engine::AnalyticsClient::Reset();
         engine::SocialSdk::Reset();
         engine::Recorder::Clear();

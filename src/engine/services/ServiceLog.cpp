@@ -38,6 +38,17 @@ void Rotate(const std::filesystem::path& file) {
 }
 }  // namespace
 
+namespace {
+bool& Enabled() {
+    static bool enabled = true;
+    return enabled;
+}
+}  // namespace
+
+void ServiceLog::SetEnabled(bool enabled) { Enabled() = enabled; }
+
+bool ServiceLog::enabled() { return Enabled(); }
+
 void ServiceLog::SetFolder(const std::filesystem::path& folder) {
     Folder() = folder;
     if (Stream().is_open()) Stream().close();
@@ -47,6 +58,7 @@ void ServiceLog::SetFolder(const std::filesystem::path& folder) {
 std::filesystem::path ServiceLog::File() { return Folder().empty() ? std::filesystem::path{} : Folder() / "analytics.jsonl"; }
 
 void ServiceLog::Append(const nlohmann::json& event) {
+    if (!Enabled()) return;
     Recorder::Record("analytics", event);
     if (Folder().empty()) return;
     std::ofstream& out = Stream();

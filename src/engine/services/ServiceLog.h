@@ -17,6 +17,10 @@ public:
 
     // An empty folder keeps events in memory (recorder) only.
     static void SetFolder(const std::filesystem::path& folder);
+    // Off (the player's "Anonymous stats" switch): events are dropped, neither
+    // written nor recorded. On by default.
+    static void SetEnabled(bool enabled);
+    static bool enabled();
     static std::filesystem::path File();
     static void Append(const nlohmann::json& event);
 };

@@ -9,6 +9,7 @@ struct Constants {
     static inline const std::string KEY_CAN_PLAY_SOUND = "KEY_CAN_PLAY_SOUND";
     // 1: camera shakes are left out; default 0.
     static inline const std::string KEY_REDUCE_MOTION = "KEY_REDUCE_MOTION";
+    static inline const std::string KEY_ANONYMOUS_STATS = "KEY_ANONYMOUS_STATS";
     static inline const std::string KEY_CURRENT_LEVEL_NULBER = "KEY_CURRENT_LEVEL_NULBER_NEW";
     static inline const std::string KEY_PALETTE_INDEX = "KEY_PALETTE_INDEX";
     static inline const std::string KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER = "KEY_LAST_PALETTE_CHANGE_LEVEL_NUMBER";

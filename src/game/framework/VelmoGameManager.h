@@ -8,6 +8,7 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/ServiceLog.h"
 #include "framework/Constants.h"
 #include "framework/GameManagerHooks.h"
 #include "framework/HapticKind.h"
@@ -28,6 +29,7 @@ public:
     bool canPlaySound = true;
     bool canPlayHaptik = true;
     bool reduceMotion = false;
+    bool anonymousStats = true;
 
     int CurrentLevelNumber() const { return m_CurrentLevelNumber; }
     void SetCurrentLevelNumber(int value) {
@@ -53,6 +55,14 @@ public:
         Store().SetInt(Settings::Constants::KEY_REDUCE_MOTION, value ? 1 : 0);
         Store().Save();
         reduceMotion = value;
+    }
+    // Off: the stats services write and keep nothing.
+    bool AnonymousStats() const { return anonymousStats; }
+    void SetAnonymousStats(bool value) {
+        Store().SetInt(Settings::Constants::KEY_ANONYMOUS_STATS, value ? 1 : 0);
+        Store().Save();
+        anonymousStats = value;
+        engine::ServiceLog::SetEnabled(value);
     }
     int CurrentLevelAttempts() const { return m_CurrentLevelAttempts; }
     int CurrentLevelAttemptsTime() const { return m_CurrentLevelAttemptTime; }
@@ -139,6 +149,8 @@ protected:
         canPlayHaptik = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, 1) == 1;
         canPlaySound = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, 1) == 1;
         reduceMotion = Store().GetInt(Settings::Constants::KEY_REDUCE_MOTION, 0) == 1;
+        anonymousStats = Store().GetInt(Settings::Constants::KEY_ANONYMOUS_STATS, 1) == 1;
+        engine::ServiceLog::SetEnabled(anonymousStats);
     }
 
     void OnEnable() override {

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/core/Runtime.h"
 #include "play/LevelController.h"
+#include "ui/SettingsHandler.h"
 
 void PauseController::Update() {
     using engine::Input;
@@ -41,7 +43,10 @@ void PauseController::OnDisable() {
 
 bool PauseController::SettingsOpen() const {
     engine::GameObject* panel = m_SettingsPanel.get();
-    if (!panel) return false;
+    if (!panel) {
+        const SettingsHandler* settings = runtime().FindFirst<SettingsHandler>();
+        return settings && settings->isSettingsOpen;
+    }
     for (engine::Transform* entry : panel->transform().children())
         if (entry->gameObject().activeSelf()) return true;
     return false;
@@ -64,3 +69,8 @@ void PauseController::Resume() {
 }
 
 void PauseController::TogglePause() { paused_ ? Resume() : Pause(); }
+
+void PauseController::OpenSettings() {
+    SettingsHandler* settings = runtime().FindFirst<SettingsHandler>();
+    if (settings && !settings->isSettingsOpen) settings->OnClick();
+}

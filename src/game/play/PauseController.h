@@ -15,7 +15,8 @@ public:
     engine::ObjectRef m_PausePanel;
     engine::Ref<LevelController> m_LevelController;
     engine::ObjectRef m_NextButton;      // the result panel's Next: N works while it shows
-    engine::ObjectRef m_SettingsPanel;   // its entries show while it is open
+    // Its entries show while it is open; empty: the scene's settings handler says.
+    engine::ObjectRef m_SettingsPanel;
 
     void Update() override;
     void OnDisable() override;
@@ -23,6 +24,8 @@ public:
     void Pause();
     void Resume();
     void TogglePause();
+    // Opens the settings panel (from the pause panel's Settings button).
+    void OpenSettings();
     bool isPaused() const { return paused_; }
 
     template <class F>

@@ -9,6 +9,7 @@
 #include "ui/HaptikController.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/MotionController.h"
+#include "ui/StatsController.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsHandler.h"
@@ -41,4 +42,5 @@ void RegisterUiComponents() {
     r.Register<VolumeController>();
     r.Register<HaptikController>();
     r.Register<MotionController>();
+    r.Register<StatsController>();
 }

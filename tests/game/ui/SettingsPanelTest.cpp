@@ -1,6 +1,10 @@
 // The settings panel of the draw game scene and its sound, haptics and reduce-motion switches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/services/ServiceLog.h"
+
 #include <string>
 
 #include "ShippedDrawScene.h"
@@ -31,7 +35,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
         engine::GameObject* entries = At("Canvas/SettingsPanel/Entries");
         bool all = true;
         for (engine::Transform* child : entries->transform().children()) all = all && child->gameObject().activeSelf();
-        return all && entries->transform().childCount() == 4;
+        return all && entries->transform().childCount() == 5;
     }
     bool EntriesHidden() const {
         for (engine::Transform* child : At("Canvas/SettingsPanel/Entries")->transform().children())
@@ -50,7 +54,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
 TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStartsNothingElse) {
     ASSERT_NE(handler(), nullptr);
     EXPECT_FALSE(handler()->isSettingsOpen);
-    EXPECT_EQ(handler()->childList.size(), 4u);  // the backdrop and three switches
+    EXPECT_EQ(handler()->childList.size(), 5u);  // the backdrop and four switches
     EXPECT_TRUE(EntriesHidden());
 
     TapOn("Canvas/SettingsPanel/Settings");
@@ -173,10 +177,9 @@ TEST_F(SettingsPanelTest, TwoSwitchesOfOneKindEachKeepTheirOwnCopy) {
 
 TEST_F(SettingsPanelTest, TheReduceMotionSwitchIsStoredAtOnceAndStopsTheCameraShakes) {
     const std::string motion = "Canvas/SettingsPanel/Entries/Motion";
-    TapOn("Canvas/SettingsPanel/Settings");
-    EXPECT_FALSE(LookOn(motion));  // off until the player turns it on
     GameController* gc = GameController::Instance();
     EXPECT_FALSE(gc->reduceMotion);
+    // A shake runs its course in play (the open panel holds time still).
     CameraShaker* shaker = Get<CameraShaker>("Main Camera");
     ASSERT_NE(shaker, nullptr);
     CameraShaker::ShakeForImpact();
@@ -184,6 +187,8 @@ TEST_F(SettingsPanelTest, TheReduceMotionSwitchIsStoredAtOnceAndStopsTheCameraSh
     Frames(40);
     ASSERT_FALSE(shaker->isShaking());
     ASSERT_EQ(Count("shakes"), 1u);
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_FALSE(LookOn(motion));  // off until the player turns it on
 
     TapOn(motion);
     EXPECT_TRUE(LookOn(motion));
@@ -209,6 +214,37 @@ TEST_F(SettingsPanelTest, TheReduceMotionSwitchIsStoredAtOnceAndStopsTheCameraSh
     EXPECT_EQ(Stored(Constants::KEY_REDUCE_MOTION), 0);
     CameraShaker::ShakeForImpact();
     EXPECT_EQ(Count("shakes"), 2u);
+}
+
+TEST_F(SettingsPanelTest, TheAnonymousStatsSwitchIsStoredAndStopsTheStatsOutbox) {
+    const std::string stats = "Canvas/SettingsPanel/Entries/Stats";
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_TRUE(LookOn(stats));  // on until the player turns it off
+    GameController* gc = GameController::Instance();
+    ASSERT_TRUE(gc->anonymousStats);
+    const size_t before = Count("analytics");
+    engine::ServiceLog::Append({{"name", "probe"}});
+    EXPECT_EQ(Count("analytics"), before + 1);
+    const auto outbox = w.dir / "analytics.jsonl";
+    const auto size = std::filesystem::file_size(outbox);
+
+    TapOn(stats);
+    EXPECT_FALSE(LookOn(stats));
+    EXPECT_FALSE(gc->anonymousStats);
+    EXPECT_EQ(Stored(Constants::KEY_ANONYMOUS_STATS), 0);
+    engine::ServiceLog::Append({{"name", "probe"}});
+    EXPECT_EQ(Count("analytics"), before + 1) << "nothing is kept";
+    EXPECT_EQ(std::filesystem::file_size(outbox), size) << "nothing is written";
+
+    // A new scene's switch shows the stored choice, and the services stay quiet.
+    w.rt->LoadScene(1);
+    Frames(1);
+    TapOn("Canvas/SettingsPanel/Settings");
+    EXPECT_FALSE(LookOn(stats));
+    EXPECT_FALSE(engine::ServiceLog::enabled());
+    TapOn(stats);
+    EXPECT_TRUE(engine::ServiceLog::enabled());
+    EXPECT_EQ(Stored(Constants::KEY_ANONYMOUS_STATS), 1);
 }
 
 // A haptics switch out in the scene with a collision shape of its own, in
