@@ -42,6 +42,13 @@ std::string ManyProps(int n) {
     return level.dump();
 }
 
+// The shipped level 1 with its first prop's scale set to `scale` on x.
+std::string Level1WithScale(double scale) {
+    auto level = nlohmann::json::parse(ShippedLevel(1));
+    level["propConfigV2s"][0]["Scale"][0] = scale;
+    return level.dump();
+}
+
 // `n` strokes of the longest allowed duration.
 std::string ManyStrokes(int n) {
     auto script = nlohmann::json::array();
@@ -92,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "", {}, {"propConfigV2s[0].PropIndexToSearchForTarget", "out of range"}},
         BadInput{"PositionOutsideThePlayArea", Level1With("-2.4,", "2000,"), "", {},
                  {"headTransformConfig.position", "within -1000 and 1000"}},
+        BadInput{"HugeScaleNeverReachesPhysics", Level1WithScale(1e30), "", {},
+                 {"propConfigV2s[0].Scale", "out of range"}},
+        BadInput{"ScaleOutsideItsRange", Level1WithScale(500), "", {}, {"propConfigV2s[0].Scale", "within -100 and 100"}},
         BadInput{"TooManyProps", ManyProps(301), "", {}, {"propConfigV2s", "at most 300"}},
         BadInput{"LevelFileThatNeverEnds", "", "", {"--level-file", "/dev/zero"}, {"/dev/zero", "not a regular file"}},
         BadInput{"LevelFileTooLarge", Level1With("\"inkLength\"", std::string(5 << 20, ' ') + "\"inkLength\""), "", {},
