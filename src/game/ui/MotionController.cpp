@@ -1,29 +1,7 @@
 #include "ui/MotionController.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/gui/UiButton.h"
 #include "levels/GameController.h"
-#include "ui/SwitchLook.h"
 
-void MotionController::Start() {
-    if (GameController* gc = GameController::Instance()) isReduceMotionOn = gc->reduceMotion;
-    Show();
-    ListenToButton();  // a button added after this was enabled
-}
+bool MotionController::Stored(const GameController& gc) const { return gc.reduceMotion; }
 
-void MotionController::OnEnable() { ListenToButton(); }
-
-void MotionController::OnDisable() { click_.Reset(); }
-
-void MotionController::ListenToButton() {
-    auto* button = gameObject().GetComponent<engine::UiButton>();
-    if (button && !click_) click_ = button->AddListener([this] { Toggle(); });
-}
-
-void MotionController::Toggle() {
-    isReduceMotionOn = !isReduceMotionOn;
-    if (GameController* gc = GameController::Instance()) gc->SetReduceMotion(isReduceMotionOn);
-    Show();
-}
-
-void MotionController::Show() const { SwitchLook::Show(gameObject(), isReduceMotionOn); }
+void MotionController::Store(GameController& gc, bool on) const { gc.SetReduceMotion(on); }

@@ -1,27 +1,16 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Signal.h"
+#include "ui/SettingSwitch.h"
 
-// The reduce-motion switch: on, the camera does not shake. Its object's
-// child 0 is the look of "on", child 1 the look of "off". It takes the game's
-// setting on its first frame, and each flip writes the new state through to
-// the stored setting. A button on the same object flips it.
-class MotionController : public engine::Component {
+// The reduce-motion switch: on, the camera does not shake.
+class MotionController : public SettingSwitch {
 public:
     bool isReduceMotionOn = false;
-
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-    void Toggle();
 
     template <class F>
     static void Reflect(F&) {}
 
-private:
-    void Show() const;
-    // The click of the button on this object, heard while enabled.
-    void ListenToButton();
-    engine::Subscription click_;
+protected:
+    bool& state() override { return isReduceMotionOn; }
+    bool Stored(const GameController& gc) const override;
+    void Store(GameController& gc, bool on) const override;
 };
