@@ -111,11 +111,8 @@ TEST_P(StartupErrorTest, ExitsWithTwoAndOneLineNamingTheFileAndTheField) {
     // The window runner runs until its window closes: a start-up that went on
     // past its error is stopped, and fails on its exit code.
     std::vector<std::string> launcher{"env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-    // An open window has loaded Mesa's GL driver, which leaves blocks to its own
-    // globals once it is unloaded at exit: LeakSanitizer reports them with
-    // nameless frames (see tests/engine/render/GlDriverPin.h). Use-after-free
-    // and other address errors are still reported.
-    if (runner == Runner::Window && c.firstFrame) launcher.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=0");
+    // An open window has loaded the GL driver (see kGlRunAsanOptions).
+    if (runner == Runner::Window && c.firstFrame) launcher.push_back(kGlRunAsanOptions);
     launcher.insert(launcher.end(), {"timeout", "60"});
     const GameRun run = RunGame(args, (dir / "stderr.txt").string(), launcher);
 

@@ -20,7 +20,7 @@ TEST(WindowOption, AHeadlessScreenshotHasTheWindowsSizeAndTheSummaryTellsTheView
     const auto png = (dir / "shot.png").string();
     auto run = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--level", "1", "--window", "432x960",
                         "--seconds", "1.5", "--screenshot", png, "--screenshot-at", "0.5", "--summary", "-"},
-                       (dir / "stderr.txt").string(), {"env", "SDL_VIDEODRIVER=offscreen"});
+                       (dir / "stderr.txt").string(), {"env", "SDL_VIDEODRIVER=offscreen", kGlRunAsanOptions});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     render_test::PngFile shot;
     if (!shot.Load(png)) GTEST_SKIP() << "no OpenGL 3.3 context for the screenshot: " << run.err;

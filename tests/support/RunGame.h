@@ -21,12 +21,21 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-// `launcher`: words run before the binary, such as {"env", "NAME=value", "timeout", "60"}.
-inline GameRun RunGame(const std::vector<std::string>& args, const std::string& errFile,
-                       const std::vector<std::string>& launcher = {}) {
+// For a run that opens an OpenGL context (a window, a headless screenshot):
+// Mesa's GL driver leaves blocks to its own globals once it is unloaded at
+// exit, and LeakSanitizer reports them with nameless frames that no
+// suppression can match (see tests/engine/render/GlDriverPin.h). Such runs
+// turn leak reports off; use-after-free and the other address errors are
+// still reported.
+inline constexpr const char* kGlRunAsanOptions = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0";
+
+// Runs `program` with `args`, standard error into `errFile`. `launcher`: words
+// run before the program, such as {"env", "NAME=value", "timeout", "60"}.
+inline GameRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& errFile,
+                          const std::vector<std::string>& launcher = {}) {
     std::string cmd;
     for (const auto& w : launcher) cmd += ShellQuote(w) + ' ';
-    cmd += ShellQuote(HEADWAY_BINARY);
+    cmd += ShellQuote(program);
     for (const auto& a : args) {
         cmd += ' ';
         cmd += ShellQuote(a);
@@ -46,4 +55,10 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::string& 
         fclose(e);
     }
     return run;
+}
+
+// The game itself.
+inline GameRun RunGame(const std::vector<std::string>& args, const std::string& errFile,
+                       const std::vector<std::string>& launcher = {}) {
+    return RunProgram(HEADWAY_BINARY, args, errFile, launcher);
 }

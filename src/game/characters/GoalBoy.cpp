@@ -57,15 +57,8 @@ void GoalBoy::InitiatePickup() {
     Girl* g = m_Girl.get();
     // A girl who has been through a no-win zone is not his to lift.
     if (!g || g->HasReadcedNoWinZone()) return;
-    engine::InteractionSystem* ik = m_IkSystem.get();
-    engine::InteractionTarget* target = m_IkTarget.get();
-    if (ik && target) {
-        ik->StartInteraction(engine::Effector::LeftHand, target, true);
-        ik->StartInteraction(engine::Effector::RightHand, target, true);
-    } else {
-        // Without hands to reach out, she is taken at once.
-        ContinuePickup();
-    }
+    // Without hands to reach out, she is taken at once.
+    if (!ReachWithBothHands(m_IkSystem.get(), m_IkTarget.get())) ContinuePickup();
 }
 
 void GoalBoy::ContinuePickup() {

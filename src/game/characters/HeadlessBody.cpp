@@ -26,15 +26,8 @@ void HeadlessBody::InitiatePickup() {
     m_IkTarget = head ? head->gameObject().GetComponent<engine::InteractionTarget>() : nullptr;
     if (engine::GameObject* placeholder = m_PlaceholderHead.get())
         m_PlaceHolderHeadPosition = placeholder->transform().position();
-    engine::InteractionSystem* ik = m_IkSystem.get();
-    engine::InteractionTarget* target = m_IkTarget.get();
-    if (ik && target) {
-        ik->StartInteraction(engine::Effector::LeftHand, target, true);
-        ik->StartInteraction(engine::Effector::RightHand, target, true);
-    } else {
-        // Without hands to reach out, the head is taken at once.
-        ContinuePickup();
-    }
+    // Without hands to reach out, the head is taken at once.
+    if (!ReachWithBothHands(m_IkSystem.get(), m_IkTarget.get())) ContinuePickup();
 }
 
 void HeadlessBody::ContinuePickup() {

@@ -14,24 +14,10 @@
 // plays their scripts, the same every time, and its exit code follows the
 // known-flaws list.
 namespace {
-struct CheckRun {
-    int exitCode = -1;
-    std::string out;
-};
+using CheckRun = GameRun;
 
 CheckRun RunCheck(const std::vector<std::string>& args, const TempDir& dir) {
-    std::string cmd = ShellQuote(HEADWAY_LEVELCHECK_BINARY);
-    for (const auto& a : args) cmd += " " + ShellQuote(a);
-    cmd += " 2>" + ShellQuote((dir / "check-stderr.txt").string());
-    CheckRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunProgram(HEADWAY_LEVELCHECK_BINARY, args, (dir / "check-stderr.txt").string());
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
