@@ -34,6 +34,9 @@ void LevelConfig::Validate(const std::string& file) const {
         throw engine::DataError(file, "propConfigV2s",
                                 "a level holds at most " + std::to_string(kMaxProps) + " props, not " +
                                     std::to_string(propConfigs.size() + propConfigV2s.size()));
+    if (hintText.size() > kMaxHintText)
+        throw engine::DataError(file, "hintText",
+                                "a hint is one short line of at most " + std::to_string(kMaxHintText) + " characters");
     CheckPose(file, "headTransformConfig", headTransformConfig);
     CheckPose(file, "bodyTransformConfig", bodyTransformConfig);
     CheckPose(file, "headTransformConfig2", headTransformConfig2);

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Template.h"
@@ -75,6 +76,10 @@ struct LevelConfig {
     bool kinematicHeadTillStart = false;
     std::vector<float> starConfigs{0.2f, 0.3f, 0.5f};
     float inkLength = 33.0f;
+    // A short line shown when the level opens, until the first touch: how a
+    // prop the player has not met before behaves. Empty for no hint.
+    std::string hintText;
+    static constexpr size_t kMaxHintText = 120;
 
     // Editor capture: the poses of the first (second) "Head" and "Goal" objects of the scene.
     // Throw std::out_of_range when the scene has too few of them.
@@ -110,5 +115,6 @@ struct LevelConfig {
         f("kinematicHeadTillStart", &LevelConfig::kinematicHeadTillStart);
         f("starConfigs", &LevelConfig::starConfigs);
         f("inkLength", &LevelConfig::inkLength);
+        f("hintText", &LevelConfig::hintText);
     }
 };
