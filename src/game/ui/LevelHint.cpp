@@ -79,11 +79,10 @@ void LevelHint::PlaceBox() {
         !Covered(canvasHeight - m_BottomOffset - height, canvasHeight - m_BottomOffset))
         place_ = Place::Bottom;
     const bool top = place_ == Place::Top;
-    rect->anchorMin = {0.0f, top ? 1.0f : 0.0f};
-    rect->anchorMax = {1.0f, top ? 1.0f : 0.0f};
+    rect->anchorMin = rect->anchorMax = {0.5f, top ? 1.0f : 0.0f};
     rect->pivot = {0.5f, top ? 1.0f : 0.0f};
     rect->anchoredPosition = {0.0f, top ? -m_TopOffset : m_BottomOffset};
-    rect->sizeDelta = {-40.0f, height};
+    rect->sizeDelta = {m_Width, height};
 }
 
 bool LevelHint::Covered(float top, float bottom) const {

@@ -28,9 +28,11 @@ public:
     // component, with the label inside it.
     engine::ObjectRef m_Panel;
     engine::Ref<engine::UiText> m_Label;
-    // Reference pixels: the box's top edge below the canvas top, its bottom
-    // edge above the canvas bottom, the height of a line, the room above and
-    // below the lines, and the room kept clear around a head or a body.
+    // Reference pixels: the box's width, its top edge below the canvas top,
+    // its bottom edge above the canvas bottom, the height of a line, the room
+    // above and below the lines, and the room kept clear around a head or a
+    // body.
+    float m_Width = 500.0f;
     float m_TopOffset = 164.0f;
     float m_BottomOffset = 104.0f;
     float m_LineHeight = 30.0f;
@@ -41,6 +43,7 @@ public:
     static void Reflect(F& f) {
         f("m_Panel", &LevelHint::m_Panel);
         f("m_Label", &LevelHint::m_Label);
+        f("m_Width", &LevelHint::m_Width);
         f("m_TopOffset", &LevelHint::m_TopOffset);
         f("m_BottomOffset", &LevelHint::m_BottomOffset);
         f("m_LineHeight", &LevelHint::m_LineHeight);
