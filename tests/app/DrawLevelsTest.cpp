@@ -109,6 +109,16 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         {"level31.json", "one stroke over the post", {Stroke({{-4.3, 7.6}, {-0.7, 10.0}, {0.7, 10.0}, {4.3, 7.6}}, 0.5, 1.0)}},
         {"level31.json", "a V in the middle", {Stroke({{-2.5, 10.5}, {0, 8.5}, {2.5, 10.5}})}},
         {"level31.json", "scribble", {scribble}},
+        {"level37.json", "tiny stroke", {tiny}},
+        {"level37.json", "straight line between the balloons", {Stroke({{-2.7, 4.95}, {2.7, 4.95}})}},
+        {"level37.json", "one balloon's line under the head", {Stroke({{-2.7, 4.95}, {0, 5.9}, {1.5, 5.9}})}},
+        {"level37.json", "cup hung from the dot", {Stroke({{-1.5, 6.6}, {0, 5.75}, {1.5, 6.6}})}},
+        {"level37.json", "scribble", {scribble}},
+        {"level38.json", "tiny stroke", {tiny}},
+        {"level38.json", "the head's ramp only", {Stroke({{-3.8, 8.4}, {-2.0, 5.4}, {-0.2, 2.6}})}},
+        {"level38.json", "the rock's chute only", {Stroke({{1.1, 11.8}, {2.8, 10.9}, {4.6, 9.6}})}},
+        {"level38.json", "one hill for rock and head", {Stroke({{4.6, 9.6}, {1.1, 11.8}, {-3.8, 8.4}}, 0.5, 0.8)}},
+        {"level38.json", "scribble", {scribble}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.move);
