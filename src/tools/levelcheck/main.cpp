@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = engine::Assets::Root();
     try {
         const LevelFacts facts = LevelFacts::Load(root, args.edition, args.level);
-        char solutionName[32];
-        std::snprintf(solutionName, sizeof solutionName, "level%02d.json", args.level);
-        const auto solutionFile = root / "solutions" / args.edition / solutionName;
+        // The reference goes with the level file (solutions/<edition>/levelNN.json beside
+        // levels/<edition>/levelNN.json), wherever the catalogue places that file.
+        const auto solutionFile = root / "solutions" / args.edition / std::filesystem::path(facts.file).filename();
         const nlohmann::json solution =
             std::filesystem::is_regular_file(solutionFile) ? ReadJsonFile(solutionFile) : nlohmann::json::array();
 
