@@ -26,7 +26,7 @@ const char* const kShippedNames[] = {
     "DrawingBoard", "EdgeCollider", "EnableDisableBatch", "EventDelegateManager", "EventManager",
     "GameController", "GameSDKInitialize", "Girl", "GirlAndBoyResult", "GirlFriend", "GoalBoy", "GoalCollider", "HaptikController", "Head", "HeadlessBody",
     "HeadlessBodyCollider", "HelpBlob", "HingeJoint", "InkBar", "InstantiateTemplate", "InteractionSystem",
-    "InteractionTarget", "LevelButton", "LevelController", "LevelObject", "LevelProgressBar", "Light",
+    "InteractionTarget", "LevelButton", "LevelController", "LevelHint", "LevelObject", "LevelProgressBar", "Light",
     "LineDrawingExample", "LineEndSound", "LineGun", "LineRenderer", "MeshRenderer", "MotionController", "MoveOnPath", "NodeSpawner",
     "NonKinematicAfterTouch", "OnButtonClickLoadScene", "Onboarding", "PaletteManager", "PauseButton", "PauseController", "ParticleEffectManager",
     "ParticleManager", "ParticleSystem", "Pencil", "PlaceNearHead", "PolygonCollider", "ProgressBarWidget", "PropAntiGravity", "Pulse", "Rigidbody",
