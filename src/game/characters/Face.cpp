@@ -33,6 +33,7 @@ void Face::Start() {
     Capture(eyes_[0], m_LeftEye);
     Capture(eyes_[1], m_RightEye);
     Capture(mouth_, m_Mouth);
+    Capture(deadEyes_, m_DeadEyes);
     // Faces blink out of step with one another, the same way every run.
     blinkPhase_ = 0.83f * static_cast<float>(gameObject().handle().index % 5);
     Place();
@@ -107,4 +108,5 @@ void Face::Place() {
     const glm::vec3 eye(1.0f, blinking_ ? BLINK_SCALE : 1.0f, 1.0f);
     for (const Feature& e : eyes_) PlaceFeature(e, look_, eye);
     PlaceFeature(mouth_, look_ * 0.5f, MouthScaleFor(mood_));
+    PlaceFeature(deadEyes_, glm::vec2(0.0f), glm::vec3(1.0f));
 }

@@ -23,6 +23,8 @@ public:
     engine::ObjectRef m_LeftEye;
     engine::ObjectRef m_RightEye;
     engine::ObjectRef m_Mouth;
+    // The crossed-out eyes a head shows once lost; kept upright like the rest.
+    engine::ObjectRef m_DeadEyes;
     // The mood before anything happens (a body's own head starts happy).
     Mood m_Mood = Mood::Calm;
 
@@ -39,6 +41,7 @@ public:
         f("m_LeftEye", &Face::m_LeftEye);
         f("m_RightEye", &Face::m_RightEye);
         f("m_Mouth", &Face::m_Mouth);
+        f("m_DeadEyes", &Face::m_DeadEyes);
         f("m_Mood", &Face::m_Mood);
     }
 
@@ -70,6 +73,7 @@ private:
 
     Feature eyes_[2];
     Feature mouth_;
+    Feature deadEyes_;
     Mood mood_ = Mood::Calm;
     bool final_ = false;  // the level's outcome is shown
     bool blinking_ = false;

@@ -133,7 +133,12 @@ TEST(FaceTest, AHeadOnTheSpikesIsSadAndTheBodysNewHeadSmilesAtTheWin) {
         for (int i = 0; i < 180 && !head->HasHitBarrier(); ++i) w.rt->Frame(1.0f / 60.0f);
         ASSERT_TRUE(head->HasHitBarrier());
         w.rt->Frame(1.0f / 60.0f);
-        EXPECT_EQ(head->gameObject().GetComponent<Face>()->mood(), Face::Mood::Sad);
+        Face* face = head->gameObject().GetComponent<Face>();
+        EXPECT_EQ(face->mood(), Face::Mood::Sad);
+        engine::GameObject* dead = face->m_DeadEyes.get();
+        ASSERT_NE(dead, nullptr);
+        EXPECT_TRUE(dead->activeSelf());
+        EXPECT_NEAR(std::abs(dead->transform().rotation().w), 1.0f, 1e-4f) << "upright, however the head lies";
     }
     GameWorld w;
     auto level = SimpleLevel();
