@@ -463,9 +463,9 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() { Close(); }
 
-void GlRenderer::Open(const std::string& title, int width, int height) {
+void GlRenderer::Open(const std::string& title, int width, int height, int samples) {
     Close();
-    impl_->window.Open(title, width, height);
+    impl_->window.Open(title, width, height, samples);
     try {
         impl_->CreateResources();
     } catch (...) {
@@ -475,7 +475,8 @@ void GlRenderer::Open(const std::string& title, int width, int height) {
     }
     impl_->stats = Stats{};
     impl_->frames = 0;
-    Log::Info("renderer: " + impl_->window.deviceName());
+    Log::Info("renderer: " + impl_->window.deviceName() +
+              (impl_->window.samples() > 0 ? ", " + std::to_string(impl_->window.samples()) + "x multisampling" : ""));
 }
 
 void GlRenderer::Close() {
@@ -547,6 +548,8 @@ glm::ivec2 GlRenderer::drawableSize() const { return impl_->window.drawableSize(
 double GlRenderer::Seconds() const { return impl_->window.Seconds(); }
 
 std::string GlRenderer::deviceName() const { return impl_->window.deviceName(); }
+
+int GlRenderer::samples() const { return impl_->window.samples(); }
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 
