@@ -25,6 +25,8 @@ struct Options {
     int windowWidth = 540;            // the window, or the headless frame, in pixels
     int windowHeight = 960;
     std::array<float, 4> safeArea{};  // pixels kept clear along the top, bottom, left and right edges
+    bool timings = false;             // print the start-up timeline once the game scene's first frame is drawn
+    std::string logLevel = "info";    // "info" or "debug" (the debug level also carries the timeline)
 };
 
 // A command line that cannot be run: one line for the player.

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorVertex.h"
@@ -430,8 +431,10 @@ GlRenderer::~GlRenderer() { Close(); }
 void GlRenderer::Open(const std::string& title, int width, int height) {
     Close();
     impl_->window.Open(title, width, height);
+    StartupTimeline::Mark("window and GL context (SDL video, the GL driver)");
     try {
         impl_->CreateResources();
+        StartupTimeline::Mark("GL resources and shaders");
     } catch (...) {
         impl_->ReleaseResources();
         impl_->window.Close();
