@@ -1,5 +1,6 @@
 #include "engine/core/StartupTimeline.h"
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -68,9 +69,9 @@ size_t StatusKb(const char* key) {
     return 0;
 }
 
-std::string StepLine(double at, double own, double rssMb, double peakMb, const std::string& name) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "start-up %7.1f %9.1f %8.1f %8.1f  ", at, own, rssMb, peakMb);
+std::string StepLine(double at, double own, double rssMb, double peakMb, double heapMb, const std::string& name) {
+    char buf[112];
+    std::snprintf(buf, sizeof buf, "start-up %7.1f %9.1f %8.1f %8.1f %8.1f  ", at, own, rssMb, peakMb, heapMb);
     return buf + name;
 }
 
@@ -88,6 +89,11 @@ size_t StartupTimeline::ResidentKb() { return StatusKb("VmRSS"); }
 
 size_t StartupTimeline::PeakKb() { return StatusKb("VmHWM"); }
 
+size_t StartupTimeline::HeapKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return (m.uordblks + m.hblkhd) / 1024;
+}
+
 void StartupTimeline::Begin() {
     ProcessStart();
     std::lock_guard lock(S().mutex);
@@ -100,10 +106,10 @@ void StartupTimeline::Begin() {
 
 void StartupTimeline::Mark(std::string_view step) {
     const double at = Now();
-    const size_t rss = ResidentKb(), peak = PeakKb();
+    const size_t rss = ResidentKb(), peak = PeakKb(), heap = HeapKb();
     std::lock_guard lock(S().mutex);
     if (S().finished) return;
-    S().steps.push_back({std::string(step), at, rss, peak});
+    S().steps.push_back({std::string(step), at, rss, peak, heap});
 }
 
 void StartupTimeline::Finish() {
@@ -146,12 +152,13 @@ const std::vector<StartupTimeline::Step>& StartupTimeline::steps() { return S().
 std::vector<std::string> StartupTimeline::Report() {
     std::lock_guard lock(S().mutex);
     std::vector<std::string> out;
-    out.push_back("start-up    at ms   step ms   RSS MB  peak MB  step");
+    out.push_back("start-up    at ms   step ms   RSS MB  peak MB  heap MB  step");
     double last = 0.0;
     size_t lastKb = 0;
     for (const Step& s : S().steps) {
         out.push_back(StepLine(1000.0 * s.at, 1000.0 * (s.at - last),
                              static_cast<double>(s.residentKb) / 1024.0, static_cast<double>(s.peakKb) / 1024.0,
+                             static_cast<double>(s.heapKb) / 1024.0,
                              s.name + (s.residentKb >= lastKb + 1024
                                            ? " (+" + std::to_string((s.residentKb - lastKb + 512) / 1024) + " MB)"
                                            : "")));

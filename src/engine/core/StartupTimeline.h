@@ -20,6 +20,7 @@ public:
         double at = 0.0;        // seconds since the process started
         size_t residentKb = 0;  // the process's resident memory then
         size_t peakKb = 0;      // its peak resident memory so far
+        size_t heapKb = 0;      // of which the C++ heap holds (malloc's bytes in use)
     };
 
     // Resets the steps and the spans; time is counted from the process start.
@@ -65,6 +66,7 @@ public:
     // The resident and peak resident memory of the process, in kilobytes.
     static size_t ResidentKb();
     static size_t PeakKb();
+    static size_t HeapKb();
 };
 
 }  // namespace engine
