@@ -249,8 +249,9 @@ BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMicrosecond);
 // The ideal frame: the level-like frame's own triangles (meshes, rope tube,
 // billboards and interface quads, taken from the same scene) moved to clip
 // space once, in one static buffer, drawn by one draw of a pass-through
-// program with no blending, then the swap. What a rendered frame costs
-// beyond this is the renderer's own doing.
+// program with no blending and no face culling (a double-sided material's
+// faces are all drawn by the renderer too), then the swap. What a rendered
+// frame costs beyond this is the renderer's own doing.
 GLuint CompileIdealProgram() {
     const char* vs = "#version 330 core\n"
                      "layout(location = 0) in vec4 a_position;\n"
