@@ -111,12 +111,12 @@ Game::Game(const Options& o) {
     // in the first frame, and a data error there ends the start-up (Frame).
     runtime_->SetSceneFactory([this](engine::Runtime& rt, int index) { BuildScene(rt, index); });
 
-    // Opened once the scene data is known to be there, so that a data error
-    // reaches the player without the sound device's messages before it.
-    // Headless runs play no sound but still record every one-shot.
     engine::StartupTimeline::Mark("data folder, settings and build list read");
-    // The device itself is opened by the window once its first frame is on
-    // screen (OpenAudioDevice): probing the sound drivers takes a while.
+    // Made once the scene data is known to be there; the device itself is
+    // opened by the window once its first frame is on screen
+    // (OpenAudioDevice): probing the sound drivers takes a while, and a data
+    // error reaches the player without their messages before it. Headless
+    // runs play no sound but still record every one-shot.
     engine::AudioSystem::Options audio;
     audio.openDevice = false;
     audio_ = std::make_unique<engine::AudioSystem>(audio);
