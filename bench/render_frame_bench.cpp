@@ -2,11 +2,15 @@
 // an offscreen GL window of 540x960 (SDL's offscreen driver: EGL, Mesa's
 // llvmpipe where there is no GPU). Both end with the same wait for the GPU
 // (glFinish), so BM_RenderFrame / BM_ClearAndSwap is the cost of the scene
-// over an empty frame.
+// over an empty frame. BM_IdealFrame draws the same triangles in one static
+// buffer with one draw: BM_RenderFrame / BM_IdealFrame is the renderer's own cost.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -241,6 +245,129 @@ void BM_ClearAndSwap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMicrosecond);
+
+// The ideal frame: the level-like frame's own triangles (meshes, rope tube,
+// billboards and interface quads, taken from the same scene) moved to clip
+// space once, in one static buffer, drawn by one draw of a pass-through
+// program with no blending and no face culling (a double-sided material's
+// faces are all drawn by the renderer too), then the swap. What a rendered
+// frame costs beyond this is the renderer's own doing.
+GLuint CompileIdealProgram() {
+    const char* vs = "#version 330 core\n"
+                     "layout(location = 0) in vec4 a_position;\n"
+                     "layout(location = 1) in vec4 a_color;\n"
+                     "out vec4 v_color;\n"
+                     "void main() { gl_Position = a_position; v_color = a_color; }\n";
+    const char* fs = "#version 330 core\n"
+                     "in vec4 v_color;\n"
+                     "out vec4 o_color;\n"
+                     "void main() { o_color = v_color; }\n";
+    auto stage = [](GLenum kind, const char* source) {
+        const GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    const GLuint program = glCreateProgram();
+    const GLuint v = stage(GL_VERTEX_SHADER, vs), f = stage(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked ? program : 0;
+}
+
+struct IdealVertex {
+    glm::vec4 position;  // clip space
+    glm::vec4 color;
+};
+
+std::vector<IdealVertex> IdealTriangles(engine::Runtime& rt) {
+    std::vector<IdealVertex> out;
+    const engine::Camera* camera = engine::Camera::main();
+    const glm::mat4 vp = camera ? camera->drawViewProjectionMatrix() : glm::mat4(1.0f);
+    for (const engine::MeshRenderer* r : rt.FindAll<engine::MeshRenderer>()) {
+        if (!r->mesh()) continue;
+        const engine::Mesh& m = *r->mesh();
+        const glm::mat4 mvp = vp * r->transform().localToWorldMatrix();
+        const glm::vec4 color = r->sharedMaterial() ? r->sharedMaterial()->color() : glm::vec4(1.0f);
+        for (uint32_t i : m.indices) out.push_back({mvp * glm::vec4(m.positions[i], 1.0f), color});
+    }
+    const glm::mat4 view = camera ? camera->worldToCameraMatrix() : glm::mat4(1.0f);
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+    for (const engine::Billboard& b : engine::DrawLists::Billboards()) {
+        const glm::vec3 x = right * (0.5f * b.size), y = up * (0.5f * b.size);
+        const glm::vec3 c[4] = {b.position - x - y, b.position + x - y, b.position + x + y, b.position - x + y};
+        for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({vp * glm::vec4(c[k], 1.0f), b.color});
+    }
+    for (const engine::UiQuad& q : engine::DrawLists::Ui()) {
+        auto ndc = [](float px, float py) {
+            return glm::vec4(2.0f * px / kWidth - 1.0f, 1.0f - 2.0f * py / kHeight, 0.0f, 1.0f);
+        };
+        const glm::vec4 c[4] = {ndc(q.rect.x, q.rect.y), ndc(q.rect.x + q.rect.z, q.rect.y),
+                                ndc(q.rect.x + q.rect.z, q.rect.y + q.rect.w), ndc(q.rect.x, q.rect.y + q.rect.w)};
+        for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({c[k], q.color});
+    }
+    return out;
+}
+
+void BM_IdealFrame(benchmark::State& state) {
+    std::string why;
+    engine::GlRenderer* renderer = Renderer(why);
+    if (!renderer) {
+        state.SkipWithError(("no OpenGL 3.3 context: " + why).c_str());
+        return;
+    }
+    {
+        engine::Runtime rt;
+        Tube tube;
+        LevelScene(rt, tube);
+        renderer->Draw();  // the renderers' meshes are made
+        renderer->Finish();
+        const std::vector<IdealVertex> vertices = IdealTriangles(rt);
+        const GLuint program = CompileIdealProgram();
+        if (!program) {
+            state.SkipWithError("the ideal frame's program does not link");
+            return;
+        }
+        GLuint vao = 0, vbo = 0;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(IdealVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(IdealVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(IdealVertex),
+                              reinterpret_cast<const void*>(offsetof(IdealVertex, color)));
+        glUseProgram(program);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        for (auto _ : state) {
+            glClearColor(0.98f, 0.86f, 0.72f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+            SDL_GL_SwapWindow(window);
+            glFinish();
+        }
+        state.counters["triangles"] = static_cast<double>(vertices.size() / 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+    engine::DrawLists::Clear();
+}
+BENCHMARK(BM_IdealFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/particles/ParticleSystemUpdater.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/picking/ShapePressSystem.h"
@@ -110,16 +111,25 @@ Game::Game(const Options& o) {
     // in the first frame, and a data error there ends the start-up (Frame).
     runtime_->SetSceneFactory([this](engine::Runtime& rt, int index) { BuildScene(rt, index); });
 
-    // Opened once the scene data is known to be there, so that a data error
-    // reaches the player without the sound device's messages before it.
-    // Headless runs play no sound but still record every one-shot.
+    engine::StartupTimeline::Mark("data folder, settings and build list read");
+    // Made once the scene data is known to be there; the device itself is
+    // opened by the window once its first frame is on screen
+    // (OpenAudioDevice): probing the sound drivers takes a while, and a data
+    // error reaches the player without their messages before it. Headless
+    // runs play no sound but still record every one-shot.
     engine::AudioSystem::Options audio;
-    audio.openDevice = !o.headless;
+    audio.openDevice = false;
     audio_ = std::make_unique<engine::AudioSystem>(audio);
     runtime_->LoadScene(0);
 }
 
 Game::~Game() { runtime_->SendApplicationQuit(); }
+
+void Game::OpenAudioDevice() {
+    if (audio_->deviceOpen()) return;
+    audio_->OpenDevice({});
+    engine::StartupTimeline::Mark(audio_->deviceOpen() ? "audio device opened" : "audio: no device");
+}
 
 void Game::FreeTheCamera(engine::Runtime& rt) {
     engine::Camera* camera = engine::Camera::main();

@@ -33,6 +33,8 @@ public:
     // when its data cannot be used, that frame throws the engine::DataError.
     void Frame(double dt);
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // A window opens the sound device once its first frame is on screen.
+    void OpenAudioDevice();
 
 private:
     // Clears the game controller's launch options when the game goes away,

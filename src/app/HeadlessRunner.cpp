@@ -10,7 +10,9 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 
@@ -41,6 +43,11 @@ int RunHeadless(const Options& options) {
         return 2;
     }
     game->runtime().AddSystem(&settingsReader);
+    // Without a screenshot nothing reads the frame's draw data.
+    struct DrawnScope {
+        explicit DrawnScope(bool drawn) { engine::DrawLists::SetDrawn(drawn); }
+        ~DrawnScope() { engine::DrawLists::SetDrawn(true); }
+    } drawn(!options.screenshot.empty());
     if (!options.screenshot.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         renderer = std::make_unique<engine::GlRenderer>();
@@ -76,6 +83,7 @@ int RunHeadless(const Options& options) {
                 }
             }
         }
+        engine::StartupTimeline::AfterFrame(game->runtime().activeSceneIndex(), options.timings);
         record.AfterFrame(game->runtime());
     }
     record.ReleaseConsole();

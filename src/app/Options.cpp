@@ -111,6 +111,10 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
                 return "";
             },
             "NAME"));
+    app.add_flag("--timings", o.timings,
+                 "print where the time to the first frame and to the first game-scene frame goes, and memory at each step");
+    app.add_option("--log-level", o.logLevel, "info, or debug for more (the start-up timeline among it)")
+        ->check(CLI::IsMember({"info", "debug"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -26,6 +26,8 @@ struct Options {
     int windowHeight = 960;
     std::array<float, 4> safeArea{};  // pixels kept clear along the top, bottom, left and right edges
     int msaa = -1;                    // samples a pixel; -1: 4 on a graphics card, none on a software rasteriser
+    bool timings = false;             // print the start-up timeline once the game scene's first frame is drawn
+    std::string logLevel = "info";    // "info" or "debug" (the debug level also carries the timeline)
 };
 
 // A command line that cannot be run: one line for the player.

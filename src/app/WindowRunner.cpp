@@ -12,6 +12,7 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GlRenderer.h"
@@ -81,6 +82,7 @@ int RunWindow(const Options& options) {
     game->runtime().AddSystem(&renderer);
     std::vector<engine::InputEvent> events;
     bool shot = options.screenshot.empty();
+    bool audioOpened = false;
     double last = Seconds();
     while (!g_stop && !game->runtime().quitRequested()) {
         events.clear();
@@ -100,6 +102,11 @@ int RunWindow(const Options& options) {
             return 2;
         }
         record.ReleaseConsole();
+        engine::StartupTimeline::AfterFrame(game->runtime().activeSceneIndex(), options.timings);
+        if (!audioOpened) {
+            audioOpened = true;
+            game->OpenAudioDevice();
+        }
         record.AfterFrame(game->runtime());
         if (engine::Screen::TakeFullScreenToggle()) renderer.ToggleFullScreen();
         if (!shot && record.SceneTime() && *record.SceneTime() + 1e-9 >= options.screenshotAt) {

@@ -122,3 +122,40 @@ INSTANTIATE_TEST_SUITE_P(, SolutionInAnotherWindow,
                          });
 
 }  // namespace
+
+namespace {
+
+// A headless run without a screenshot draws nothing (no interface layout,
+// billboards or tube meshes); with one, every frame's draw data is made. The
+// game plays the same either way: a solution drawing chains gives the same
+// summary, event for event.
+TEST(WindowOption, DrawingNothingHeadlessChangesNothingTheGamePlays) {
+    struct Case {
+        const char* edition;
+        const char* level;
+    };
+    const Case cases[] = {{"draw", "5"}, {"slice", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + " level " + c.level);
+        TempDir dir;
+        const std::string script = std::string(HEADWAY_ASSETS_DIR) + "/solutions/" + c.edition + "/level" +
+                                   (std::string(c.level).size() < 2 ? "0" : "") + c.level + ".json";
+        auto run = [&](const std::string& name, bool shot) {
+            std::vector<std::string> args{"--headless", "--edition", c.edition, "--data-dir", (dir / name).string(),
+                                          "--level", c.level, "--input", script, "--seconds", "8", "--summary", "-"};
+            if (shot) args.insert(args.end(), {"--screenshot", (dir / "shot.png").string(), "--screenshot-at", "7"});
+            return RunGame(args, (dir / (name + ".txt")).string(), {"env", "SDL_VIDEODRIVER=offscreen", kGlRunAsanOptions});
+        };
+        const auto plain = run("plain", false);
+        const auto drawn = run("drawn", true);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+        render_test::PngFile shot;
+        if (!shot.Load((dir / "shot.png").string())) GTEST_SKIP() << "no OpenGL 3.3 context for the screenshot: " << drawn.err;
+        const auto a = plain.Summary(), b = drawn.Summary();
+        EXPECT_EQ(a["result"], "won");
+        EXPECT_EQ(a, b);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <atomic>
+
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Serial.h"
 
@@ -7,7 +9,7 @@ namespace engine {
 
 namespace {
 uint64_t NextClipId() {
-    static uint64_t next = 1;
+    static std::atomic<uint64_t> next{1};
     return next++;
 }
 }  // namespace
@@ -16,7 +18,11 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleR
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
       id_(NextClipId()) {}
 
-float AudioClip::length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+AudioClip::AudioClip(std::string name, std::function<std::vector<int16_t>()> make, int sampleRate)
+    : name_(std::move(name)), make_(std::move(make)), sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
+      id_(NextClipId()) {}
+
+float AudioClip::length() const { return static_cast<float>(sampleCount()) / static_cast<float>(sampleRate_); }
 
 void Read(const Json& j, std::shared_ptr<const AudioClip>& out, LoadContext& c) {
     if (j.is_null()) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,19 +17,31 @@ public:
     static constexpr int kDefaultSampleRate = 44100;
 
     AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate = kDefaultSampleRate);
+    // A clip whose samples are made by `make` the first time they are read,
+    // on whichever thread reads them first.
+    AudioClip(std::string name, std::function<std::vector<int16_t>()> make, int sampleRate = kDefaultSampleRate);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<int16_t>& samples() const { return samples_; }
-    size_t sampleCount() const { return samples_.size(); }
+    const std::vector<int16_t>& samples() const {
+        Make();
+        return samples_;
+    }
+    size_t sampleCount() const { return samples().size(); }
     // Seconds.
     float length() const;
     // Unique for the run: audio back-ends key their converted copies by it.
     uint64_t id() const { return id_; }
 
 private:
+    void Make() const {
+        if (make_) std::call_once(made_, [this] { samples_ = make_(); });
+    }
+
     std::string name_;
-    std::vector<int16_t> samples_;
+    std::function<std::vector<int16_t>()> make_;
+    mutable std::once_flag made_;
+    mutable std::vector<int16_t> samples_;
     int sampleRate_;
     uint64_t id_;
 };

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/StartupTimeline.h"
 
 namespace engine {
 
@@ -107,11 +109,21 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
 
 std::shared_ptr<const AudioClip> AudioClips::Get(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
+    static std::mutex mutex;  // the audio system warms the clips on a thread of its own
+    std::lock_guard lock(mutex);
     if (auto it = made.find(name); it != made.end()) return it->second;
     const auto& recipes = Recipes();
     auto recipe = recipes.find(name);
     if (recipe == recipes.end()) return nullptr;
-    auto clip = recipe->second();
+    // Made when first played (or warmed by the audio system): a run that
+    // plays no sound, or only some, never pays for the others.
+    const Recipe make = recipe->second;
+    auto clip = std::make_shared<const AudioClip>(std::string(name), [make] {
+        StartupTimeline::Span span("sound synthesis");
+        auto made = make();
+        StartupTimeline::AddBytes("sound clips made", static_cast<long long>(made->sampleCount() * sizeof(int16_t)));
+        return made->samples();
+    });
     made.emplace(std::string(name), clip);
     return clip;
 }

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Recorder.h"
@@ -61,6 +63,12 @@ struct AudioSystem::Impl {
     };
 
     bool open = false;
+    // The audio subsystem started but no device opened: it is stopped when
+    // the system goes, not at once, since stopping waits on SDL's device
+    // watcher (about 0.1 s on a machine without sound) and start-up need not.
+    bool initialisedWithoutDevice = false;
+    // Makes the game's clips while the first frames are drawn.
+    std::thread warm;
     int frequency = 0;
     Uint16 format = 0;
     int outChannels = 0;
@@ -117,7 +125,11 @@ AudioSystem::AudioSystem() : AudioSystem(Options{}) {}
 
 AudioSystem::AudioSystem(const Options& options) : impl_(std::make_unique<Impl>()) {
     if (!CurrentSystem()) CurrentSystem() = this;
-    if (!options.openDevice) return;
+    if (options.openDevice) OpenDevice(options);
+}
+
+void AudioSystem::OpenDevice(const Options& options) {
+    if (impl_->open || impl_->initialisedWithoutDevice) return;
     if (!options.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, options.driver.c_str(), SDL_HINT_OVERRIDE);
     bool initialised = false;
     bool opened = false;
@@ -133,16 +145,22 @@ AudioSystem::AudioSystem(const Options& options) : impl_(std::make_unique<Impl>(
     }
     if (!opened) {
         Log::Info(std::string("no audio device (") + Mix_GetError() + "): sounds are silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        impl_->initialisedWithoutDevice = true;
         return;
     }
     Mix_QuerySpec(&impl_->frequency, &impl_->format, &impl_->outChannels);
     const int channels = Mix_AllocateChannels(std::clamp(options.channels, 1, kMaxChannels));
     impl_->owner.assign(static_cast<size_t>(channels), 0);
     impl_->open = true;
+    impl_->warm = std::thread([] {
+        for (const std::string& name : AudioClips::Names())
+            if (auto clip = AudioClips::Get(name)) clip->samples();
+    });
 }
 
 AudioSystem::~AudioSystem() {
+    if (impl_->warm.joinable()) impl_->warm.join();
+    if (impl_->initialisedWithoutDevice) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (impl_->open) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();

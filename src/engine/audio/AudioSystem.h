@@ -27,6 +27,11 @@ public:
 
     static AudioSystem* Current();
 
+    // Opens the device now if it is not open yet (Options::openDevice false
+    // at construction lets a window show its first frame before the sound
+    // drivers are probed). Voices started before are silent.
+    void OpenDevice(const Options& options);
+
     bool deviceOpen() const;
     int channelCount() const;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ std::filesystem::path Assets::Resolve(std::string_view name) {
 }
 
 std::string Assets::ReadDataFile(const std::filesystem::path& path, const std::string& shown) {
+    StartupTimeline::Span span("data file reading");
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) throw DataError(shown, "", "cannot open the file: there is no such file");
@@ -59,10 +61,16 @@ std::string Assets::ReadDataFile(const std::filesystem::path& path, const std::s
                                        std::to_string(kMaxFileBytes) + ")");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(shown, "", "cannot open the file");
-    // Read no more than the bound even if the file grows meanwhile.
-    std::string bytes(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    // Read no more than the bound even if the file grows meanwhile, in
+    // pieces: most files are a few kilobytes.
+    std::string bytes;
+    if (!ec) bytes.reserve(static_cast<size_t>(size) + 1);
+    char piece[16384];
+    while (in && bytes.size() <= kMaxFileBytes) {
+        const size_t want = std::min(sizeof piece, static_cast<size_t>(kMaxFileBytes) + 1 - bytes.size());
+        in.read(piece, static_cast<std::streamsize>(want));
+        bytes.append(piece, static_cast<size_t>(in.gcount()));
+    }
     if (bytes.size() > kMaxFileBytes) throw DataError(shown, "", "too large (data files are at most " +
                                                                       std::to_string(kMaxFileBytes) + " bytes)");
     return bytes;
@@ -71,6 +79,7 @@ std::string Assets::ReadDataFile(const std::filesystem::path& path, const std::s
 Json Assets::ParseFile(const std::filesystem::path& path) {
     const std::string bytes = ReadDataFile(path, path.string());
     try {
+        StartupTimeline::Span span("data file parsing");
         return Json::parse(bytes);
     } catch (const Json::exception& e) {
         throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
@@ -86,6 +95,7 @@ std::shared_ptr<const Json> Assets::LoadJson(std::string_view name) {
     const std::string bytes = ReadDataFile(path, DisplayName(name));
     std::shared_ptr<const Json> json;
     try {
+        StartupTimeline::Span span("data file parsing");
         json = std::make_shared<const Json>(Json::parse(bytes));
     } catch (const Json::exception& e) {
         throw DataError(DisplayName(name), "", std::string("not valid JSON: ") + e.what());

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     Signal<LogLevel, const std::string&> sinks{"log sink"};
     bool console = true;
+    bool debug = false;
     int reportingFailure = 0;  // a listener's failure is being logged
 };
 LogState& State() {
@@ -82,6 +83,15 @@ void Log::Write(LogLevel level, std::string_view raw) {
     if (s.sinks.empty()) return;
     s.sinks.Emit(level, text);
 }
+
+void Log::Debug(std::string_view m) {
+    auto& s = State();
+    if (!s.debug || !s.console) return;
+    Console().set_level(spdlog::level::debug);
+    Console().debug("{}", ValidUtf8(m));
+}
+void Log::SetDebugEnabled(bool enabled) { State().debug = enabled; }
+bool Log::debugEnabled() { return State().debug; }
 
 void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }

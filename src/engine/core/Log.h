@@ -25,6 +25,11 @@ public:
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    // The debug level: console only (no sink hears it, so no summary holds
+    // it), and only once turned on (--log-level debug).
+    static void Debug(std::string_view message);
+    static void SetDebugEnabled(bool enabled);
+    static bool debugEnabled();
 
     // The sink hears every line while the subscription lives.
     static Subscription AddSink(Sink sink);

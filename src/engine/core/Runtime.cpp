@@ -1,12 +1,14 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 
 namespace engine {
 namespace {
@@ -36,6 +38,11 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::Current() { return g_current; }
 
+size_t Runtime::NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 template <class F>
 void Runtime::Guard(Component* c, const char* hook, F&& f) {
     try {
@@ -52,6 +59,7 @@ void Runtime::Guard(Component* c, const char* hook, F&& f) {
 
 GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    StructureChanged();
     GameObject* o = objects_.back().get();
     o->scene_ = sceneInstance_;
     roots_.push_back(o);
@@ -83,7 +91,10 @@ void Runtime::MarkSurvivesLoads(GameObject* object) {
     object->transform().root()->gameObject().survivesLoads_ = true;
 }
 
-void Runtime::OnComponentAttached(Component& c) { behaviours_.push_back(&c); }
+void Runtime::OnComponentAttached(Component& c) {
+    behaviours_.push_back(&c);
+    StructureChanged();
+}
 
 void Runtime::UpdateLife(Component& c, bool objectActive) {
     if (c.destroyed_) return;
@@ -164,6 +175,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             componentGraveyard_.push_back(std::move(*it));
             list.erase(it);
+            StructureChanged();
             break;
         }
     }
@@ -232,6 +244,7 @@ void Runtime::Compact() {
     auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->dead_; });
     for (auto it = keep; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
     objects_.erase(keep, objects_.end());
+    StructureChanged();
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
 }
 
@@ -272,6 +285,7 @@ void Runtime::ApplySceneSettings(const nlohmann::json& settings) {
 }
 
 void Runtime::DoSceneLoad(int buildIndex) {
+    StartupTimeline::Span span("scene building");
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         Log::Error("scene load: build index " + std::to_string(buildIndex) + " is not in the build list");
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,21 +49,17 @@ public:
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>
     T* FindFirst() const {
-        for (auto& o : objects_) {
-            if (o->dead_ || !o->activeInHierarchy()) continue;
-            for (auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
+        for (const Found& f : Matches<T>().items)
+            if (!f.object->dead_ && f.object->activeInHierarchy()) return static_cast<T*>(f.match);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->dead_ || !o->activeInHierarchy()) continue;
-            for (auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
+        const FoundList& list = Matches<T>();
+        out.reserve(list.items.size());
+        for (const Found& f : list.items)
+            if (!f.object->dead_ && f.object->activeInHierarchy()) out.push_back(static_cast<T*>(f.match));
         return out;
     }
     size_t objectCount() const;
@@ -156,6 +153,42 @@ private:
     void EndOfFrame();
     void Compact();
 
+    // Every component of type T on an object, in the order of a walk over
+    // objects_ and their components, kept per type until an object or a
+    // component is added or removed. FindAll and FindFirst filter it by
+    // activation, which changes far more often than the list itself.
+    struct Found {
+        const GameObject* object;
+        void* match;  // the T*, as dynamic_cast gave it
+    };
+    struct FoundList {
+        uint64_t version = ~uint64_t{0};
+        std::vector<Found> items;
+    };
+    static size_t NextTypeSlot();
+    template <class T>
+    static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const FoundList& Matches() const {
+        const size_t slot = TypeSlot<T>();
+        if (slot >= found_.size()) found_.resize(slot + 1);
+        FoundList& list = found_[slot];
+        if (list.version != structureVersion_) {
+            list.items.clear();
+            for (auto& o : objects_)
+                for (auto& c : o->components_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) list.items.push_back({o.get(), static_cast<void*>(t)});
+            list.version = structureVersion_;
+        }
+        return list;
+    }
+    void StructureChanged() { ++structureVersion_; }
+
+    uint64_t structureVersion_ = 0;
+    mutable std::vector<FoundList> found_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> behaviours_;  // creation order; null once destroyed

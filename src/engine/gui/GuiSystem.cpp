@@ -9,7 +9,7 @@ namespace engine {
 void GuiSystem::Draw() {
     auto& list = DrawLists::Ui();
     list.clear();
-    BuildQuads(list);
+    if (DrawLists::Drawn()) BuildQuads(list);
 }
 
 void GuiSystem::BuildQuads(std::vector<UiQuad>& out) {

@@ -8,7 +8,8 @@ namespace engine {
 
 // Fills DrawLists::Ui() with the interface in its Draw step, after
 // LateUpdate, so the renderer (added after this system) draws this frame's
-// layout. In headless runs it fills the list all the same.
+// layout. In headless runs it fills the list all the same, unless nothing
+// draws (DrawLists::Drawn).
 class GuiSystem : public System {
 public:
     void Draw() override;

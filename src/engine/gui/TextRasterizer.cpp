@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,7 @@ struct FontState {
         auto it = fonts.find(size);
         if (it != fonts.end()) return it->second;
         if (fonts.size() >= 16) CloseFonts();  // sizes follow the screen; keep a handful
+        StartupTimeline::Span span("font opening");
         TTF_Font* font = TTF_OpenFont(path.c_str(), size);
         if (!font) {
             Fail("text labels are not drawn: the interface font " + path +
@@ -136,6 +138,7 @@ std::shared_ptr<const Image> TextRasterizer::Render(std::string_view text, int p
     TTF_SetFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_LEFT);
+    StartupTimeline::Span span("text rasterising");
     const std::string utf8(text);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);
@@ -161,6 +164,7 @@ std::shared_ptr<const Image> TextRasterizer::Render(std::string_view text, int p
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     ++S().renders;
+    StartupTimeline::AddBytes("text images made", static_cast<long long>(img->rgba.size()));
     return img;
 }
 

@@ -19,7 +19,7 @@ void ParticleSystemUpdater::Draw() {
     auto& out = DrawLists::Billboards();
     out.clear();
     Runtime* rt = Runtime::Current();
-    if (!rt) return;
+    if (!rt || !DrawLists::Drawn()) return;
     for (ParticleSystem* ps : rt->FindAll<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled()) continue;
         for (const Particle& p : ps->particles()) {

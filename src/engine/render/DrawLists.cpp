@@ -12,6 +12,14 @@ std::vector<Billboard>& DrawLists::Billboards() {
     return list;
 }
 
+namespace {
+bool g_drawn = true;
+}
+
+bool DrawLists::Drawn() { return g_drawn; }
+
+void DrawLists::SetDrawn(bool drawn) { g_drawn = drawn; }
+
 void DrawLists::Clear() {
     Ui().clear();
     Billboards().clear();

@@ -31,6 +31,13 @@ public:
     static std::vector<UiQuad>& Ui();
     static std::vector<Billboard>& Billboards();
     static void Clear();
+
+    // Whether a renderer reads what the frame draws. A headless run that
+    // takes no screenshot turns it off: the interface, the effects and the
+    // tubes then leave their draw data as it is, and nothing the game plays
+    // by depends on it. On by default.
+    static bool Drawn();
+    static void SetDrawn(bool drawn);
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorVertex.h"
@@ -63,8 +64,14 @@ struct GlRenderer::Impl {
               lightCount = -1, lightDirection = -1, lightColor = -1, model = -1, normalMatrix = -1, color = -1,
               texture = -1, flatNormals = -1;
         uint64_t preparedFrame = 0;  // the frame its scene uniforms were set for
+        // The sources, until the program is built: on its first use, or in
+        // the frames after the first one (BuildOneWaiting), so that the first
+        // frame, which needs only the interface's program, is on screen sooner.
+        std::string name, vertexSource, fragmentSource;
 
-        void Build(const std::string& name, const std::string& vertex, const std::string& fragment);
+        void Prepare(std::string programName, std::string vertex, std::string fragment);
+        bool built() const { return program.id() != 0; }
+        void EnsureBuilt();
     };
     struct UiRun {
         GLuint texture;
@@ -115,6 +122,8 @@ struct GlRenderer::Impl {
 
     void CreateResources();
     void ReleaseResources();
+    // Builds one world program not yet built, if any.
+    void BuildOneWaiting();
     void Render();
     // Makes `p` current, with this frame's scene uniforms.
     void Use(WorldProgram& p);
@@ -127,9 +136,18 @@ struct GlRenderer::Impl {
     void DrawSky(const Camera& camera, glm::ivec2 windowSize);
 };
 
-void GlRenderer::Impl::WorldProgram::Build(const std::string& name, const std::string& vertex,
-                                           const std::string& fragment) {
-    program.Build(name, vertex, fragment);
+void GlRenderer::Impl::WorldProgram::Prepare(std::string programName, std::string vertex, std::string fragment) {
+    program.Release();
+    name = std::move(programName);
+    vertexSource = std::move(vertex);
+    fragmentSource = std::move(fragment);
+}
+
+void GlRenderer::Impl::WorldProgram::EnsureBuilt() {
+    if (built()) return;
+    program.Build(name, vertexSource, fragmentSource);
+    vertexSource.clear();
+    fragmentSource.clear();
     viewProjection = program.Uniform("u_viewProjection");
     eye = program.Uniform("u_eye");
     fogMode = program.Uniform("u_fogMode");
@@ -153,11 +171,11 @@ void GlRenderer::Impl::CreateResources() {
     using namespace gl_shaders;
     const std::string version = kVersion;
     const std::string textured = version + "#define TEXTURED 1\n";
-    vertexLit.Build("vertex-lit", version + kFog + kLight + kVertexLitVertex, version + kVertexLitFragment);
-    vertexLitTextured.Build("textured vertex-lit", textured + kFog + kLight + kVertexLitVertex,
-                            textured + kVertexLitFragment);
-    pixelLit.Build("pixel-lit", version + kPixelLitVertex, version + kFog + kLight + kPixelLitFragment);
-    unlit.Build("unlit", version + kFog + kUnlitVertex, version + kUnlitFragment);
+    vertexLit.Prepare("vertex-lit", version + kFog + kLight + kVertexLitVertex, version + kVertexLitFragment);
+    vertexLitTextured.Prepare("textured vertex-lit", textured + kFog + kLight + kVertexLitVertex,
+                              textured + kVertexLitFragment);
+    pixelLit.Prepare("pixel-lit", version + kPixelLitVertex, version + kFog + kLight + kPixelLitFragment);
+    unlit.Prepare("unlit", version + kFog + kUnlitVertex, version + kUnlitFragment);
     ui.Build("interface", version + kUiVertex, version + kUiFragment);
     uiScreen = ui.Uniform("u_screen");
     uiTexture = ui.Uniform("u_texture");
@@ -220,8 +238,19 @@ void GlRenderer::Impl::Render() {
     stats.textureUploads = textures.uploads();
 }
 
+void GlRenderer::Impl::BuildOneWaiting() {
+    for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &pixelLit})
+        if (!p->built()) {
+            p->EnsureBuilt();
+            glUseProgram(0);
+            current = nullptr;
+            return;
+        }
+}
+
 void GlRenderer::Impl::Use(WorldProgram& p) {
     if (current == &p) return;
+    p.EnsureBuilt();
     current = &p;
     p.program.Use();
     if (p.preparedFrame == frames) return;
@@ -466,8 +495,10 @@ GlRenderer::~GlRenderer() { Close(); }
 void GlRenderer::Open(const std::string& title, int width, int height, int samples) {
     Close();
     impl_->window.Open(title, width, height, samples);
+    StartupTimeline::Mark("window and GL context (SDL video, the GL driver)");
     try {
         impl_->CreateResources();
+        StartupTimeline::Mark("GL resources and shaders");
     } catch (...) {
         impl_->ReleaseResources();
         impl_->window.Close();
@@ -498,6 +529,7 @@ void GlRenderer::Draw() {
     if (!isOpen()) return;
     impl_->Render();
     impl_->window.Swap();
+    impl_->BuildOneWaiting();
     if (impl_->frames % kSweepEvery == 0) {
         impl_->meshes.Sweep();
         impl_->textures.Sweep();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 
 namespace engine {
 namespace {
@@ -60,6 +61,7 @@ void GlTextureCache::Upload(const Image& image, Entry& e) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Rows from the top: texture coordinate v = 0 is the image's top row.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    StartupTimeline::AddBytes("texture bytes uploaded", static_cast<long long>(image.rgba.size()));
     ++uploads_;
 }
 

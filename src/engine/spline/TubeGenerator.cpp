@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ void TubeGenerator::LateUpdate() {
         if (!mesh_->positions.empty()) Build();  // the spline is gone: so is the tube
         return;
     }
+    // Only a drawn tube needs to keep up with its spline.
+    if (!DrawLists::Drawn()) return;
     // A spline whose points changed rebuilds here, and its listener rebuilds us.
     want->samples();
     if (SettingsChanged() || transform().localToWorldMatrix() != builtMatrix_) Build();

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/DrawLists.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/TubeGenerator.h"
 
@@ -41,6 +42,7 @@ void SoftBodyPlayer::FollowNodes() {
         p.normal = {0.0f, 0.0f, 1.0f};
         spline->SetPoint(static_cast<int>(i), p, engine::Spline::Space::World);
     }
-    // The spline tells its tube, which rebuilds into the same buffers.
-    spline->Rebuild();
+    // The spline tells its tube, which rebuilds into the same buffers. When
+    // nothing is drawn the spline stays due and builds on its first query.
+    if (engine::DrawLists::Drawn()) spline->Rebuild();
 }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioClips.h"
 
@@ -101,4 +104,28 @@ TEST(AudioClips, RisingSoundsRiseAndTheThudIsLow) {
 
     const auto thud = AudioClips::Get("Thud");
     EXPECT_LT(CrossingRate(*thud, 0.08f, 0.25f) / 2.0, 150.0) << "a thud is low";
+}
+
+// A clip made on first read is made once, whichever threads read it first and
+// however many at once, and every reader sees the same samples; the game's
+// clips are the same clip object for the whole run.
+TEST(AudioClipOnFirstRead, IsMadeOnceForEveryReader) {
+    std::atomic<int> made{0};
+    const AudioClip clip("Ramp", [&made] {
+        ++made;
+        std::vector<int16_t> ramp(4410);
+        for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i);
+        return ramp;
+    });
+    EXPECT_EQ(made.load(), 0) << "nothing is made before it is read";
+    std::vector<const int16_t*> seen(8, nullptr);
+    std::vector<std::thread> readers;
+    for (size_t t = 0; t < seen.size(); ++t) readers.emplace_back([&, t] { seen[t] = clip.samples().data(); });
+    for (auto& r : readers) r.join();
+    EXPECT_EQ(made.load(), 1);
+    for (const int16_t* p : seen) EXPECT_EQ(p, clip.samples().data());
+    EXPECT_EQ(clip.sampleCount(), 4410u);
+    EXPECT_EQ(clip.samples()[4409], 4409);
+    EXPECT_NEAR(clip.length(), 0.1f, 1e-6f);
+    EXPECT_EQ(AudioClips::Get("Pop"), AudioClips::Get("Pop"));
 }

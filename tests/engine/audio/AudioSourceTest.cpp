@@ -203,3 +203,21 @@ TEST_F(AudioScene, OnADeviceOneShotsOverlapAndNeverInterrupt) {
     audio->Stop(loops[2]);
     EXPECT_TRUE(audio->IsSounding(next));
 }
+
+// A system made without a device opens one when asked (a window asks once its
+// first frame is on screen): a voice started before is silent, one after
+// plays, and asking again changes nothing.
+TEST_F(AudioScene, ADeviceOpenedLaterPlaysFromThenOn) {
+    Start({.openDevice = false});
+    const auto pop = AudioClips::Get("Pop");
+    EXPECT_FALSE(audio->Start(*pop, 1.0f, true)) << "no device yet: silent";
+    audio->OpenDevice({.openDevice = true, .driver = "dummy", .channels = 4});
+    if (!audio->deviceOpen()) GTEST_SKIP() << "no dummy audio driver in this SDL";
+    EXPECT_EQ(audio->channelCount(), 4);
+    const engine::AudioVoice voice = audio->Start(*pop, 1.0f, true);
+    ASSERT_TRUE(voice);
+    EXPECT_TRUE(audio->IsSounding(voice));
+    audio->OpenDevice({.openDevice = true, .driver = "dummy", .channels = 8});
+    EXPECT_EQ(audio->channelCount(), 4) << "an open device is kept as it is";
+    EXPECT_TRUE(audio->IsSounding(voice));
+}

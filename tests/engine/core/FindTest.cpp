@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "HookRecorder.h"
 #include "engine/core/Runtime.h"
 
@@ -126,3 +131,87 @@ TEST_F(CoreFind, GetComponentsInChildrenGoesInHierarchyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+using Objects = std::map<std::string, engine::GameObject*>;
+
+// One change to the scene and what finding by type gives after it.
+struct FindStep {
+    const char* name;
+    std::function<void(engine::Runtime&, Objects&)> change;
+    std::vector<std::string> all;  // FindAll<HookRecorder>, in order; FindFirst is its front
+};
+
+}  // namespace
+
+// Finding by type keeps up with every change of the scene, step after step:
+// objects and components added, objects deactivated and reactivated (also
+// through a parent), components and objects destroyed at once or at the end
+// of the frame, and finding by another type in between.
+TEST_F(CoreFind, FindingByTypeFollowsEveryChangeOfTheScene) {
+    Objects objects;
+    const std::vector<FindStep> steps = {
+        {"two objects",
+         [](engine::Runtime& rt, Objects& o) {
+             o["a"] = rt.CreateObject("A");
+             AddRecorder(o["a"], "a");
+             o["b"] = rt.CreateObject("B");
+             AddRecorder(o["b"], "b");
+         },
+         {"a", "b"}},
+        {"a second component on the first",
+         [](engine::Runtime&, Objects& o) { AddRecorder(o["a"], "a2"); },
+         {"a", "a2", "b"}},
+        {"the first deactivated", [](engine::Runtime&, Objects& o) { o["a"]->SetActive(false); }, {"b"}},
+        {"a child of the first, which is inactive",
+         [](engine::Runtime& rt, Objects& o) {
+             o["c"] = rt.CreateObject("C", &o["a"]->transform());
+             AddRecorder(o["c"], "c");
+         },
+         {"b"}},
+        {"the first reactivated, with its child", [](engine::Runtime&, Objects& o) { o["a"]->SetActive(true); },
+         {"a", "a2", "b", "c"}},
+        {"another type asked for in between",
+         [](engine::Runtime& rt, Objects&) { EXPECT_EQ(rt.FindFirst<Marker>(), nullptr); },
+         {"a", "a2", "b", "c"}},
+        {"a marker added, then found",
+         [](engine::Runtime& rt, Objects& o) {
+             auto* m = o["b"]->AddComponent<Marker>();
+             EXPECT_EQ(rt.FindFirst<Marker>(), m);
+         },
+         {"a", "a2", "b", "c"}},
+        {"the first's first component destroyed at once",
+         [](engine::Runtime& rt, Objects& o) { rt.DestroyImmediate(o["a"]->GetComponent<HookRecorder>()); },
+         {"a2", "b", "c"}},
+        {"the second destroyed at the end of the frame, still found before",
+         [](engine::Runtime& rt, Objects& o) {
+             rt.Destroy(o["b"]);
+             EXPECT_EQ(rt.FindAll<HookRecorder>().size(), 3u);
+             rt.Frame(0.0);
+             EXPECT_EQ(rt.FindFirst<Marker>(), nullptr);
+         },
+         {"a2", "c"}},
+        {"the first destroyed at once with its child",
+         [](engine::Runtime& rt, Objects& o) { rt.DestroyImmediate(o["a"]); },
+         {}},
+        {"a new object after everything went",
+         [](engine::Runtime& rt, Objects& o) {
+             o["d"] = rt.CreateObject("D");
+             AddRecorder(o["d"], "d");
+         },
+         {"d"}},
+    };
+    for (const FindStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(rt, objects);
+        EXPECT_EQ(Labels(rt.FindAll<HookRecorder>()), step.all);
+        HookRecorder* first = rt.FindFirst<HookRecorder>();
+        if (step.all.empty()) {
+            EXPECT_EQ(first, nullptr);
+        } else {
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->label, step.all.front());
+        }
+    }
+}
