@@ -1,8 +1,11 @@
 #include "app/RunRecord.h"
 
+#include <filesystem>
+
 #include "framework/LossCause.h"
 #include "characters/HeadlessBody.h"
 #include "drawing/InkBar.h"
+#include "levels/GameController.h"
 #include "play/LevelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -137,6 +140,7 @@ nlohmann::json RunRecord::Summary() const {
             if (root->name() == "SoftBody") chains.push_back({{"nodes", root->transform().childCount()}});
     }
     s["chains"] = chains;
+    s["progress"] = Progress();
     s["cuts"] = cuts_;
     s["camera"] = nullptr;
     if (const engine::Camera* camera = engine::Camera::main()) {
@@ -145,6 +149,28 @@ nlohmann::json RunRecord::Summary() const {
     }
     s["view"] = View();
     return s;
+}
+
+nlohmann::json RunRecord::Progress() {
+    nlohmann::json p{{"counter", nullptr}, {"replay", nullptr}, {"catalogueLevel", nullptr}, {"coins", nullptr},
+                     {"coinsWon", nullptr}, {"finishedCard", false}, {"scene", nullptr}};
+    if (GameController* gc = GameController::RecordedInstance()) {
+        p["counter"] = gc->CurrentLevelNumber();
+        p["replay"] = gc->ReplayLevel();
+        p["catalogueLevel"] = gc->CatalogueLevel();
+        p["coins"] = gc->CoinCount();
+    }
+    if (engine::Runtime* rt = engine::Runtime::Current()) {
+        const int index = rt->activeSceneIndex();
+        if (index >= 0 && index < static_cast<int>(rt->buildList().size()))
+            p["scene"] = std::filesystem::path(rt->buildList()[static_cast<size_t>(index)]).stem().string();
+    }
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        if (auto* lc = rt->FindFirst<LevelController>()) {
+            p["coinsWon"] = lc->CoinsWon();
+            p["finishedCard"] = lc->FinishedCardShown();
+        }
+    return p;
 }
 
 nlohmann::json RunRecord::View() {

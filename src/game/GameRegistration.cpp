@@ -40,6 +40,9 @@
 #include "play/LevelButton.h"
 #include "play/PauseButton.h"
 #include "play/PauseController.h"
+#include "play/CloseButton.h"
+#include "play/MapController.h"
+#include "play/SceneButton.h"
 #include "play/LevelController.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/PresentationComponents.h"
@@ -98,6 +101,9 @@ void RegisterFolderComponents() {
     r.Register<LevelButton>();
     r.Register<PauseController>();
     r.Register<PauseButton>();
+    r.Register<SceneButton>();
+    r.Register<CloseButton>();
+    r.Register<MapController>();
 }
 }  // namespace
 

@@ -22,6 +22,30 @@ public:
 
     const LevelConfig* CurrentLevelConfig() const { return m_CurrentLevelConfig.get(); }
     const GameConstant* GetGameConstant() const { return m_GameConstant.get(); }
+
+    // The number of levels in the catalogue.
+    int CatalogueSize() const { return static_cast<int>(m_LevelConfigs.size()); }
+    // The catalogue place (1-based) of the level built at the last load;
+    // 0 for a level of its own (m_OverrideLevel) or none.
+    int CatalogueLevel() const { return m_CatalogueLevel; }
+    // The furthest level reached in a catalogue of `count` levels, from the
+    // stored counter: every level up to it can be played from the map (all of
+    // them once the catalogue has looped).
+    static int FurthestLevel(int count);
+    // The most stars ever won on catalogue level n (0..3).
+    static int BestStars(int n);
+    // A win with `stars` on the level in play: its best stars rise (never
+    // fall), and each star won for the first time on it adds a coin.
+    // Saved at once. Returns the coins added.
+    int RecordStars(int stars);
+    // The map's choice: plays catalogue level n at the next load, as a replay
+    // below the furthest level (the counter stays), or at the counter itself
+    // when n is the furthest level. False for a locked or unknown level.
+    // Works on the settings store alone, so the map needs no game scene first.
+    static bool ChooseLevel(int n, int count);
+    // This load follows the last catalogue level's completion and the
+    // "You finished every level" card has not been shown: it shows once.
+    bool ShowsFinishedCard() const { return m_ShowFinishedCard; }
     // Throw std::out_of_range for a kind the templates table lacks.
     engine::TemplateRef HeadFor(GameConstant::HeadBodyName name) const;
     engine::TemplateRef BodyFor(GameConstant::HeadBodyName name) const;
@@ -61,9 +85,14 @@ public:
 protected:
     void Awake() override;
     void HandleSceneLoad() override;
+    int ChosenReplayLevel() override;
+    bool HoldsLevels(int buildIndex) const override;
+    int ReplayLevelAfter(int level) const override;
 
 private:
     void Build(std::shared_ptr<const LevelConfig> level);
     std::map<GameConstant::HeadBodyName, GameConstant::HeadBodyPair> m_HeadBodyPairDict;
     std::shared_ptr<const LevelConfig> m_CurrentLevelConfig;
+    int m_CatalogueLevel = 0;
+    bool m_ShowFinishedCard = false;
 };

@@ -37,6 +37,8 @@ void LevelController::OnDisable() {
 void LevelController::Start() {
     const LevelConfig* level = GameController::Instance()->CurrentLevelConfig();
     if (level && level->hasSecondHeadBody) HEAD_BODY_COUNT_IN_LEVEL = 2;
+    if (GameController::Instance()->ShowsFinishedCard())
+        if (engine::GameObject* card = m_FinishedCard.get()) card->SetActive(true);
     InvokeRepeating([this] { CheckIfSkipNeedsToBeShown(); }, SKIP_FIRST_CHECK, SKIP_CHECK_EVERY);
 }
 
@@ -111,12 +113,16 @@ void LevelController::OnGameOver(const std::any& data) {
         HW_ASSERT(level && level->starConfigs.size() >= 3,
                   "a level in play has three star thresholds: LevelConfig::Validate checks them at load");
         if (m_LevelCompleteStars.size() < 3) throw std::out_of_range("the result panel needs three star objects");
+        int stars = 0;
         for (size_t k = 0; k < 3; ++k) {
             if (fill > level->starConfigs[k]) {
+                ++stars;
                 if (engine::GameObject* star = m_LevelCompleteStars[k].get()) star->SetActive(true);
                 StartCoroutine(HapticAfter(kHapticDelays[k]));
             }
         }
+        // Kept at the win itself, so a player who leaves now keeps them.
+        m_CoinsWon = gc->RecordStars(stars);
     } else {
         m_IsLevelSuccesful = false;
         gc->LevelComplete(false);
@@ -139,6 +145,11 @@ engine::Routine LevelController::ShowPanelAfter(float seconds, engine::ObjectRef
     if (engine::GameObject* p = panel.get()) p->SetActive(true);
 }
 
+bool LevelController::FinishedCardShown() const {
+    const engine::GameObject* card = m_FinishedCard.get();
+    return card && card->activeSelf();
+}
+
 int LevelController::StarsShown() const {
     int n = 0;
     for (const auto& s : m_LevelCompleteStars)
@@ -154,7 +165,7 @@ void LevelController::ReloadLevel() {
         gc->LevelRetriedAfterCompletion();
     else
         gc->LevelRetriedWithoutCompletion();
-    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->CurrentLevelNumber());
+    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->PlayedLevelNumber());
     ReloadActiveScene();
 }
 
@@ -165,7 +176,7 @@ void LevelController::NextLevel() {
 
 void LevelController::SkipLevel() {
     GameController* gc = GameController::Instance();
-    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->CurrentLevelNumber());
+    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->PlayedLevelNumber());
     gc->LevelComplete(true);
     ReloadActiveScene();
 }
