@@ -6,6 +6,7 @@
 #include "characters/HeadlessBody.h"
 #include "drawing/InkBar.h"
 #include "levels/GameController.h"
+#include "play/HintController.h"
 #include "play/LevelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -141,6 +142,7 @@ nlohmann::json RunRecord::Summary() const {
     }
     s["chains"] = chains;
     s["progress"] = Progress();
+    s["hint"] = Hint();
     s["cuts"] = cuts_;
     s["camera"] = nullptr;
     if (const engine::Camera* camera = engine::Camera::main()) {
@@ -171,6 +173,24 @@ nlohmann::json RunRecord::Progress() {
             p["finishedCard"] = lc->FinishedCardShown();
         }
     return p;
+}
+
+nlohmann::json RunRecord::Hint() {
+    nlohmann::json h{{"available", false}, {"failures", nullptr}, {"button", false}, {"label", nullptr},
+                     {"depth", nullptr}, {"price", HintController::HINT_PRICE}, {"paid", false},
+                     {"showing", "none"}, {"ghostStrokes", 0}};
+    engine::Runtime* rt = engine::Runtime::Current();
+    HintController* hint = rt ? rt->FindFirst<HintController>() : nullptr;
+    if (!hint) return h;
+    h["available"] = hint->HasSolution();
+    h["failures"] = hint->Failures();
+    h["button"] = hint->ButtonShown();
+    h["label"] = hint->Label();
+    h["depth"] = hint->Depth();
+    h["paid"] = hint->Paid();
+    h["showing"] = hint->Showing();
+    h["ghostStrokes"] = hint->GhostStrokes();
+    return h;
 }
 
 nlohmann::json RunRecord::View() {

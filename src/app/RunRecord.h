@@ -56,6 +56,8 @@ public:
     static nlohmann::json View();
     // Where play stands: the level counter, a replay from the map, coins, the finished card.
     static nlohmann::json Progress();
+    // The hint ladder of the attempt in play.
+    static nlohmann::json Hint();
 
 private:
     bool keep_ = true;

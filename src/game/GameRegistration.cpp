@@ -41,6 +41,7 @@
 #include "play/PauseButton.h"
 #include "play/PauseController.h"
 #include "play/CloseButton.h"
+#include "play/HintController.h"
 #include "play/MapController.h"
 #include "play/SceneButton.h"
 #include "play/LevelController.h"
@@ -104,6 +105,7 @@ void RegisterFolderComponents() {
     r.Register<SceneButton>();
     r.Register<CloseButton>();
     r.Register<MapController>();
+    r.Register<HintController>();
 }
 }  // namespace
 

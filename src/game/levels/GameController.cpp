@@ -1,8 +1,10 @@
 #include "levels/GameController.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
 #include "framework/SceneIndex.h"
@@ -115,8 +117,25 @@ int GameController::ReplayLevelAfter(int level) const {
     return next;
 }
 
+void GameController::LoadSolution(const LevelConfig& level) {
+    m_CurrentSolution = nullptr;
+    if (m_SolutionFolder.empty()) return;
+    const std::string levelName = engine::Assets::NameOf(&level);
+    if (levelName.empty()) return;
+    const std::string name = m_SolutionFolder + "/" + std::filesystem::path(levelName).filename().string();
+    if (!LevelSolution::Exists(name)) return;
+    try {
+        auto solution = LevelSolution::Load(name);
+        if (!solution->strokes.empty()) m_CurrentSolution = std::move(solution);
+    } catch (const std::exception& e) {
+        // A broken solution costs the level its hint, nothing more.
+        engine::Log::Error(std::string("no hint for this level: ") + e.what());
+    }
+}
+
 void GameController::HandleSceneLoad() {
     m_CatalogueLevel = 0;
+    m_CurrentSolution = nullptr;
     m_ShowFinishedCard = false;
     if (overideLevelIndex != -1) {
         SetCurrentLevelNumber(overideLevelIndex);
@@ -127,6 +146,7 @@ void GameController::HandleSceneLoad() {
     const int count = static_cast<int>(m_LevelConfigs.size());
     if (m_ReplayLevel > 0 && m_ReplayLevel <= count) {
         m_CatalogueLevel = m_ReplayLevel;
+        LoadSolution(*m_LevelConfigs[static_cast<size_t>(m_ReplayLevel - 1)]);
         Build(m_LevelConfigs[static_cast<size_t>(m_ReplayLevel - 1)]);
         return;
     }
@@ -144,6 +164,7 @@ void GameController::HandleSceneLoad() {
         return;
     }
     m_CatalogueLevel = n;
+    LoadSolution(*m_LevelConfigs[static_cast<size_t>(n - 1)]);
     Build(m_LevelConfigs[static_cast<size_t>(n - 1)]);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/VelmoGameManager.h"
 #include "levels/GameConstant.h"
 #include "levels/LevelConfig.h"
+#include "levels/LevelSolution.h"
 
 // The game's manager: the level catalogue, and the pick and build of the level
 // at every scene load.
@@ -19,6 +20,9 @@ public:
     int m_LevelNumber = 0;
     std::string propFolderPath;
     std::string sliceableFolderPath;
+    // Where the levels' reference solutions are ("solutions/draw"): the one
+    // for levels/draw/level07.json is solutions/draw/level07.json.
+    std::string m_SolutionFolder;
 
     const LevelConfig* CurrentLevelConfig() const { return m_CurrentLevelConfig.get(); }
     const GameConstant* GetGameConstant() const { return m_GameConstant.get(); }
@@ -46,6 +50,9 @@ public:
     // This load follows the last catalogue level's completion and the
     // "You finished every level" card has not been shown: it shows once.
     bool ShowsFinishedCard() const { return m_ShowFinishedCard; }
+    // The reference solution of the level in play, or null when it has none
+    // (a level of its own, a level without a solution file).
+    const LevelSolution* CurrentSolution() const { return m_CurrentSolution.get(); }
     // Throw std::out_of_range for a kind the templates table lacks.
     engine::TemplateRef HeadFor(GameConstant::HeadBodyName name) const;
     engine::TemplateRef BodyFor(GameConstant::HeadBodyName name) const;
@@ -80,6 +87,7 @@ public:
         f("m_LevelNumber", &GameController::m_LevelNumber);
         f("propFolderPath", &GameController::propFolderPath);
         f("sliceableFolderPath", &GameController::sliceableFolderPath);
+        f("m_SolutionFolder", &GameController::m_SolutionFolder);
     }
 
 protected:
@@ -94,5 +102,7 @@ private:
     std::map<GameConstant::HeadBodyName, GameConstant::HeadBodyPair> m_HeadBodyPairDict;
     std::shared_ptr<const LevelConfig> m_CurrentLevelConfig;
     int m_CatalogueLevel = 0;
+    std::shared_ptr<const LevelSolution> m_CurrentSolution;
+    void LoadSolution(const LevelConfig& level);
     bool m_ShowFinishedCard = false;
 };
