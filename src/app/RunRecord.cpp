@@ -7,6 +7,8 @@
 #include "drawing/InkBar.h"
 #include "levels/GameController.h"
 #include "play/HintController.h"
+#include "presentation/MusicPlayer.h"
+#include "presentation/SoundManager.h"
 #include "play/LevelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -143,6 +145,10 @@ nlohmann::json RunRecord::Summary() const {
     s["chains"] = chains;
     s["progress"] = Progress();
     s["hint"] = Hint();
+    nlohmann::json music{{"switch", SoundManager::MusicSwitchOn()}, {"playing", false}};
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        if (auto* player = rt->FindFirst<MusicPlayer>()) music["playing"] = player->IsPlaying();
+    s["music"] = music;
     s["cuts"] = cuts_;
     s["camera"] = nullptr;
     if (const engine::Camera* camera = engine::Camera::main()) {

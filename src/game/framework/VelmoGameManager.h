@@ -29,6 +29,7 @@ public:
     int loopLevelsFrom = 2;
     bool canPlaySound = true;
     bool canPlayHaptik = true;
+    bool canPlayMusic = true;
     bool reduceMotion = false;
     bool anonymousStats = true;
 
@@ -49,6 +50,13 @@ public:
         Store().SetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, value ? 1 : 0);
         Store().Save();
         canPlayHaptik = value;
+    }
+    // The background music; the sound switch silences it too.
+    bool CanPlayMusic() const { return canPlayMusic; }
+    void SetCanPlayMusic(bool value) {
+        Store().SetInt(Settings::Constants::KEY_CAN_PLAY_MUSIC, value ? 1 : 0);
+        Store().Save();
+        canPlayMusic = value;
     }
     // On: the camera does not shake.
     bool ReduceMotion() const { return reduceMotion; }
@@ -165,6 +173,7 @@ protected:
                              std::to_string(Constants::MAX_LEVEL_NUMBER));
         canPlayHaptik = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, 1) == 1;
         canPlaySound = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, 1) == 1;
+        canPlayMusic = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_MUSIC, 1) == 1;
         reduceMotion = Store().GetInt(Settings::Constants::KEY_REDUCE_MOTION, 0) == 1;
         anonymousStats = Store().GetInt(Settings::Constants::KEY_ANONYMOUS_STATS, 1) == 1;
         engine::ServiceLog::SetEnabled(anonymousStats);

@@ -118,13 +118,14 @@ void LevelController::OnGameOver(const std::any& data) {
             if (fill > level->starConfigs[k]) {
                 ++stars;
                 if (engine::GameObject* star = m_LevelCompleteStars[k].get()) star->SetActive(true);
-                StartCoroutine(HapticAfter(kHapticDelays[k]));
+                StartCoroutine(StarFeedbackAfter(kHapticDelays[k]));
             }
         }
         // Kept at the win itself, so a player who leaves now keeps them.
         m_CoinsWon = gc->RecordStars(stars);
     } else {
         m_IsLevelSuccesful = false;
+        SoundManager::Instance()->PlayAudio(Sounds::LoseSound, false);
         gc->LevelComplete(false);
         if (engine::UiText* reason = m_LossReason.get()) {
             const auto cause = CurrentLossCause();
@@ -135,9 +136,10 @@ void LevelController::OnGameOver(const std::any& data) {
     StartCoroutine(ShowPanelAfter(RESULT_PANEL_DELAY, won ? m_LevelSuccess : m_LevelFailure));
 }
 
-engine::Routine LevelController::HapticAfter(float seconds) {
+engine::Routine LevelController::StarFeedbackAfter(float seconds) {
     co_await engine::WaitForSeconds{seconds};
     GameController::Instance()->PlayHaptic(HapticKind::MediumImpact);
+    SoundManager::Instance()->PlayAudio(Sounds::StarSound, false);
 }
 
 engine::Routine LevelController::ShowPanelAfter(float seconds, engine::ObjectRef panel) {

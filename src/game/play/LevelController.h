@@ -82,7 +82,8 @@ private:
     void OnGameOver(const std::any& data);
     void CheckIfSkipNeedsToBeShown();
     void ReloadActiveScene();
-    engine::Routine HapticAfter(float seconds);
+    // A star's haptic and chime, as it shows.
+    engine::Routine StarFeedbackAfter(float seconds);
     engine::Routine ShowPanelAfter(float seconds, engine::ObjectRef panel);
 
     int m_TargetReachedGoalCount = 0;

@@ -9,6 +9,7 @@
 #include "ui/HaptikController.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/MotionController.h"
+#include "ui/MusicController.h"
 #include "ui/StatsController.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/SettingsButton.h"
@@ -42,5 +43,6 @@ void RegisterUiComponents() {
     r.Register<VolumeController>();
     r.Register<HaptikController>();
     r.Register<MotionController>();
+    r.Register<MusicController>();
     r.Register<StatsController>();
 }
