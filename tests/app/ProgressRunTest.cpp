@@ -143,6 +143,17 @@ TEST_F(ProgressRun, ThePausePanelLeadsToTheMapAndTheMapBackToTheFurthestLevel) {
     EXPECT_EQ(back["store"]["KEY_REPLAY_LEVEL"], 0);
 }
 
+TEST_F(ProgressRun, TheMapsPlayButtonGoesOnAtTheFurthestLevel) {
+    // A replay of level 2 was in progress; Play on the map ends it.
+    Store({{"KEY_CURRENT_LEVEL_NULBER_NEW", 6}, {"KEY_REPLAY_LEVEL", 2}});
+    auto s = Run(nlohmann::json::array({Click(0.3, "Play")}), {"--scene", "map"}, 1.5);
+    EXPECT_TRUE(s["log"].empty()) << s["log"].dump();
+    EXPECT_EQ(s["progress"]["scene"], "game");
+    EXPECT_EQ(s["progress"]["replay"], 0);
+    EXPECT_EQ(s["progress"]["catalogueLevel"], 6);
+    EXPECT_EQ(s["store"]["KEY_REPLAY_LEVEL"], 0);
+}
+
 TEST_F(ProgressRun, TheFinishedEveryLevelCardShowsOnceAfterTheLastLevel) {
     Store({{"KEY_CURRENT_LEVEL_NULBER_NEW", 31}});
     nlohmann::json script = Solution("draw", 31);

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Serial.h"
+#include "engine/core/SettingsStore.h"
+#include "framework/Constants.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UiButton.h"
 #include "engine/gui/UiImage.h"
@@ -47,7 +49,11 @@ int MapController::CatalogueSize() const {
     }
 }
 
-void MapController::Start() { Fill(); }
+void MapController::Start() {
+    Fill();
+    if (engine::GameObject* play = m_PlayButton.get())
+        if (auto* button = play->GetComponent<engine::UiButton>()) m_Clicks.push_back(button->AddListener([this] { Continue(); }));
+}
 
 void MapController::OnDisable() { m_Clicks.clear(); }
 
@@ -93,9 +99,20 @@ void MapController::Fill() {
 
 bool MapController::Play(int n) {
     if (!GameController::ChooseLevel(n, CatalogueSize())) return false;
+    return LoadGame();
+}
+
+bool MapController::Continue() {
+    auto& store = engine::SettingsStore::Get();
+    store.SetInt(Velmo::Settings::Constants::KEY_REPLAY_LEVEL, 0);
+    store.Save();
+    return LoadGame();
+}
+
+bool MapController::LoadGame() {
     const int game = Velmo::Tech::SceneIndex(runtime(), "game");
     if (game < 0) {
-        engine::Log::Error("the level map has no game scene in the build list to play level " + std::to_string(n));
+        engine::Log::Error("the level map has no game scene in the build list");
         return false;
     }
     runtime().LoadScene(game);

@@ -19,6 +19,8 @@ public:
     engine::ObjectRef m_Grid;
     engine::TemplateRef m_CellTemplate;
     engine::Ref<engine::UiText> m_Total;
+    // "Play": goes on at the furthest level reached (a replay in progress ends).
+    engine::ObjectRef m_PlayButton;
     int columns = 5;
     float cellSize = 88.0f;
     float cellGap = 12.0f;
@@ -32,12 +34,15 @@ public:
     int TotalStars() const { return m_TotalStars; }
     // Plays catalogue level n when it is open; false when it is locked.
     bool Play(int n);
+    // Plays on at the furthest level reached (the level counter).
+    bool Continue();
 
     template <class F>
     static void Reflect(F& f) {
         f("m_Grid", &MapController::m_Grid);
         f("m_CellTemplate", &MapController::m_CellTemplate);
         f("m_Total", &MapController::m_Total);
+        f("m_PlayButton", &MapController::m_PlayButton);
         f("columns", &MapController::columns);
         f("cellSize", &MapController::cellSize);
         f("cellGap", &MapController::cellGap);
@@ -47,6 +52,7 @@ public:
 
 private:
     void Fill();
+    bool LoadGame();
     int m_TotalStars = 0;
     std::vector<engine::Subscription> m_Clicks;
 };
