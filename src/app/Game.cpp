@@ -152,9 +152,14 @@ void Game::ReplaceGameScene(const std::string& name) {
         throw engine::DataError(engine::Assets::DisplayName(file), "--scene", "no scene named \"" + name + "\"");
     engine::SceneLoader::Check(file);
     // The splash hands over to build index 1, whatever scene stands there.
+    // The scene it replaces stays in the list (at the end), so that a scene
+    // that goes to it by name (the level map's "game") still finds it.
     std::vector<std::string> scenes = runtime_->buildList();
     scenes.resize(std::max<size_t>(scenes.size(), 2));
+    const std::string replaced = scenes[1];
     scenes[1] = file;
+    if (!replaced.empty() && std::find(scenes.begin() + 2, scenes.end(), replaced) == scenes.end())
+        scenes.push_back(replaced);
     runtime_->SetBuildList(std::move(scenes));
 }
 

@@ -72,7 +72,7 @@ int RunHeadless(const Options& options) {
             return 2;
         }
         record.ReleaseConsole();
-        if (renderer && !shot && game->runtime().activeSceneIndex() == 1) {
+        if (renderer && !shot && game->runtime().activeSceneIndex() >= 1) {
             const double sceneTime = record.SceneTime().value_or(0.0);
             if (sceneTime + 1e-9 >= options.screenshotAt) {
                 renderer->Draw();

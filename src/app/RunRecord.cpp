@@ -1,8 +1,14 @@
 #include "app/RunRecord.h"
 
+#include <filesystem>
+
 #include "framework/LossCause.h"
 #include "characters/HeadlessBody.h"
 #include "drawing/InkBar.h"
+#include "levels/GameController.h"
+#include "play/HintController.h"
+#include "presentation/MusicPlayer.h"
+#include "presentation/SoundManager.h"
 #include "play/LevelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -138,13 +144,19 @@ nlohmann::json RunRecord::Summary() const {
             if (root->name() == "SoftBody") chains.push_back({{"nodes", root->transform().childCount()}});
     }
     s["chains"] = chains;
-    s["hint"] = nullptr;
+    s["hintText"] = nullptr;
     if (engine::Runtime* rt = engine::Runtime::Current())
         if (const LevelHint* hint = rt->FindFirst<LevelHint>())
-            s["hint"] = {{"text", hint->text()},
+            s["hintText"] = {{"text", hint->text()},
                          {"shown", hint->wasShown()},
                          {"visible", hint->isVisible()},
                          {"place", hint->place() == LevelHint::Place::Top ? "top" : "bottom"}};
+    s["progress"] = Progress();
+    s["hint"] = Hint();
+    nlohmann::json music{{"switch", SoundManager::MusicSwitchOn()}, {"playing", false}};
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        if (auto* player = rt->FindFirst<MusicPlayer>()) music["playing"] = player->IsPlaying();
+    s["music"] = music;
     s["cuts"] = cuts_;
     s["camera"] = nullptr;
     if (const engine::Camera* camera = engine::Camera::main()) {
@@ -153,6 +165,46 @@ nlohmann::json RunRecord::Summary() const {
     }
     s["view"] = View();
     return s;
+}
+
+nlohmann::json RunRecord::Progress() {
+    nlohmann::json p{{"counter", nullptr}, {"replay", nullptr}, {"catalogueLevel", nullptr}, {"coins", nullptr},
+                     {"coinsWon", nullptr}, {"finishedCard", false}, {"scene", nullptr}};
+    if (GameController* gc = GameController::RecordedInstance()) {
+        p["counter"] = gc->CurrentLevelNumber();
+        p["replay"] = gc->ReplayLevel();
+        p["catalogueLevel"] = gc->CatalogueLevel();
+        p["coins"] = gc->CoinCount();
+    }
+    if (engine::Runtime* rt = engine::Runtime::Current()) {
+        const int index = rt->activeSceneIndex();
+        if (index >= 0 && index < static_cast<int>(rt->buildList().size()))
+            p["scene"] = std::filesystem::path(rt->buildList()[static_cast<size_t>(index)]).stem().string();
+    }
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        if (auto* lc = rt->FindFirst<LevelController>()) {
+            p["coinsWon"] = lc->CoinsWon();
+            p["finishedCard"] = lc->FinishedCardShown();
+        }
+    return p;
+}
+
+nlohmann::json RunRecord::Hint() {
+    nlohmann::json h{{"available", false}, {"failures", nullptr}, {"button", false}, {"label", nullptr},
+                     {"depth", nullptr}, {"price", HintController::HINT_PRICE}, {"paid", false},
+                     {"showing", "none"}, {"ghostStrokes", 0}};
+    engine::Runtime* rt = engine::Runtime::Current();
+    HintController* hint = rt ? rt->FindFirst<HintController>() : nullptr;
+    if (!hint) return h;
+    h["available"] = hint->HasSolution();
+    h["failures"] = hint->Failures();
+    h["button"] = hint->ButtonShown();
+    h["label"] = hint->Label();
+    h["depth"] = hint->Depth();
+    h["paid"] = hint->Paid();
+    h["showing"] = hint->Showing();
+    h["ghostStrokes"] = hint->GhostStrokes();
+    return h;
 }
 
 nlohmann::json RunRecord::View() {

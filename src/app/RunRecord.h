@@ -54,6 +54,10 @@ public:
     // it) and field of view, and the level's play bounds [min x, min y, max
     // x, max y]; nulls where there is no camera or no level.
     static nlohmann::json View();
+    // Where play stands: the level counter, a replay from the map, coins, the finished card.
+    static nlohmann::json Progress();
+    // The hint ladder of the attempt in play.
+    static nlohmann::json Hint();
 
 private:
     bool keep_ = true;

@@ -42,6 +42,10 @@
 #include "play/LevelButton.h"
 #include "play/PauseButton.h"
 #include "play/PauseController.h"
+#include "play/CloseButton.h"
+#include "play/HintController.h"
+#include "play/MapController.h"
+#include "play/SceneButton.h"
 #include "play/LevelController.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/PresentationComponents.h"
@@ -102,6 +106,10 @@ void RegisterFolderComponents() {
     r.Register<LevelButton>();
     r.Register<PauseController>();
     r.Register<PauseButton>();
+    r.Register<SceneButton>();
+    r.Register<CloseButton>();
+    r.Register<MapController>();
+    r.Register<HintController>();
 }
 }  // namespace
 

@@ -45,11 +45,11 @@ TEST_P(LevelHintRun, SummaryTellsWhatThePlayerSaw) {
     auto run = RunGame(args, (dir / "stderr.txt").string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto s = run.Summary();
-    ASSERT_TRUE(s["hint"].is_object()) << s["hint"];
-    EXPECT_EQ(s["hint"]["text"], c.hint);
-    EXPECT_EQ(s["hint"]["shown"], c.shown);
-    EXPECT_EQ(s["hint"]["visible"], c.visible);
-    EXPECT_EQ(s["hint"]["place"], c.place);
+    ASSERT_TRUE(s["hintText"].is_object()) << s["hintText"];
+    EXPECT_EQ(s["hintText"]["text"], c.hint);
+    EXPECT_EQ(s["hintText"]["shown"], c.shown);
+    EXPECT_EQ(s["hintText"]["visible"], c.visible);
+    EXPECT_EQ(s["hintText"]["place"], c.place);
     EXPECT_TRUE(s["log"].empty()) << s["log"];
 }
 
@@ -88,7 +88,7 @@ TEST(LevelHintRun, TheShippedScenesCarryTheHint) {
                             "--seconds", "4", "--summary", "-"},
                            (dir / "stderr.txt").string());
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_TRUE(run.Summary()["hint"].is_object()) << edition;
+        EXPECT_TRUE(run.Summary()["hintText"].is_object()) << edition;
     }
 }
 

@@ -95,13 +95,86 @@ std::shared_ptr<AudioClip> Squash() {
     return s.MakeClip("Squash");
 }
 
+// An interface button pressed: a short, soft wooden tick.
+std::shared_ptr<AudioClip> Click() {
+    Synth s(0.06f, AudioClip::kDefaultSampleRate, 83);
+    s.Tone(Waveform::Sine, 0.0f, 0.05f, 1400.0f, 900.0f, 1.0f, {0.001f, 0.049f, 0.0f, 0.0f});
+    s.Noise(NoiseFilter::BandPass, 0.0f, 0.008f, 3000.0f, 3000.0f, 1.0f, 0.25f, {0.001f, 0.007f, 0.0f, 0.0f});
+    s.Normalize(kPeak);
+    return s.MakeClip("Click");
+}
+
+// The level is lost: two falling notes, a minor third apart, the second drooping.
+std::shared_ptr<AudioClip> Lose() {
+    Synth s(0.8f, AudioClip::kDefaultSampleRate, 89);
+    s.Tone(Waveform::Triangle, 0.0f, 0.18f, 392.0f, 392.0f, 0.7f, {0.01f, 0.08f, 0.6f, 0.1f});
+    s.Tone(Waveform::Triangle, 0.22f, 0.3f, 329.63f, 277.18f, 0.7f, {0.01f, 0.1f, 0.6f, 0.25f});
+    s.Tone(Waveform::Sine, 0.22f, 0.3f, 164.81f, 138.59f, 0.3f, {0.01f, 0.1f, 0.6f, 0.25f});
+    s.Normalize(kPeak);
+    return s.MakeClip("Lose");
+}
+
+// A drawn line let go and turned into a chain: a soft, low pluck.
+std::shared_ptr<AudioClip> Release() {
+    Synth s(0.18f, AudioClip::kDefaultSampleRate, 97);
+    s.Tone(Waveform::Triangle, 0.0f, 0.17f, 330.0f, 300.0f, 1.0f, {0.003f, 0.167f, 0.0f, 0.0f});
+    s.Tone(Waveform::Sine, 0.0f, 0.12f, 660.0f, 600.0f, 0.3f, {0.002f, 0.118f, 0.0f, 0.0f});
+    s.Normalize(kPeak);
+    return s.MakeClip("Release");
+}
+
+// A star shows: a bright bell, its overtone fading faster.
+std::shared_ptr<AudioClip> StarChime() {
+    Synth s(0.5f, AudioClip::kDefaultSampleRate, 101);
+    s.Tone(Waveform::Sine, 0.0f, 0.48f, 1567.98f, 1567.98f, 0.8f, {0.002f, 0.478f, 0.0f, 0.0f});
+    s.Tone(Waveform::Sine, 0.0f, 0.25f, 3135.96f, 3135.96f, 0.3f, {0.002f, 0.248f, 0.0f, 0.0f});
+    s.Tone(Waveform::Triangle, 0.0f, 0.1f, 2093.0f, 2093.0f, 0.2f, {0.002f, 0.098f, 0.0f, 0.0f});
+    s.Normalize(kPeak);
+    return s.MakeClip("StarChime");
+}
+
+// A rock striking: a gritty crack over a short, deep thump.
+std::shared_ptr<AudioClip> RockHit() {
+    Synth s(0.35f, AudioClip::kDefaultSampleRate, 103);
+    s.Noise(NoiseFilter::BandPass, 0.0f, 0.09f, 1800.0f, 500.0f, 1.2f, 1.0f, {0.001f, 0.089f, 0.0f, 0.0f});
+    s.Tone(Waveform::Sine, 0.0f, 0.3f, 90.0f, 45.0f, 0.9f, {0.002f, 0.298f, 0.0f, 0.0f});
+    s.Noise(NoiseFilter::LowPass, 0.02f, 0.2f, 400.0f, 120.0f, 0.7f, 0.4f, {0.005f, 0.195f, 0.0f, 0.0f});
+    s.Normalize(kPeak);
+    return s.MakeClip("RockHit");
+}
+
+// The background loop: eight bars of a slow pad (C, A minor, F, G), each
+// chord swelling and fading within its bar, so the loop joins seamlessly.
+// Its source plays it quietly.
+std::shared_ptr<AudioClip> MusicLoop() {
+    constexpr float kBar = 2.0f;
+    Synth s(8.0f * kBar, AudioClip::kDefaultSampleRate, 107);
+    const float chords[4][3] = {{261.63f, 329.63f, 392.0f},
+                                {220.0f, 261.63f, 329.63f},
+                                {174.61f, 220.0f, 261.63f},
+                                {196.0f, 246.94f, 293.66f}};
+    for (int bar = 0; bar < 8; ++bar) {
+        const float start = kBar * static_cast<float>(bar);
+        const float* chord = chords[bar % 4];
+        const Envelope pad{0.5f, 0.4f, 0.7f, 0.5f};
+        for (int k = 0; k < 3; ++k) s.Tone(Waveform::Sine, start, kBar - 0.55f, chord[k], chord[k], 0.25f, pad);
+        // A soft bass note and one high note a beat into the bar.
+        s.Tone(Waveform::Triangle, start, kBar - 0.55f, chord[0] * 0.5f, chord[0] * 0.5f, 0.2f, pad);
+        s.Tone(Waveform::Sine, start + 0.5f, 0.3f, chord[2] * 2.0f, chord[2] * 2.0f, 0.08f, {0.02f, 0.2f, 0.3f, 0.4f});
+    }
+    s.Normalize(kPeak);
+    return s.MakeClip("MusicLoop");
+}
+
 using Recipe = std::shared_ptr<AudioClip> (*)();
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes{
         {"Slice", &Slice}, {"PencilScratch", &PencilScratch}, {"WinJingle", &WinJingle},
         {"Pop", &Pop},     {"RopeSnap", &RopeSnap},           {"Thud", &Thud},
-        {"Knock", &Knock},  {"Squash", &Squash},
+        {"Knock", &Knock},     {"Squash", &Squash},         {"Click", &Click},
+        {"Lose", &Lose},       {"Release", &Release},       {"StarChime", &StarChime},
+        {"RockHit", &RockHit}, {"MusicLoop", &MusicLoop},
     };
     return recipes;
 }

@@ -10,7 +10,8 @@ namespace engine {
 
 // The game's sounds, synthesised in code the first time each is asked for and
 // shared for the rest of the run: "Slice", "PencilScratch", "WinJingle",
-// "Pop", "RopeSnap", "Thud", "Knock", "Squash".
+// "Pop", "RopeSnap", "Thud", "Knock", "Squash", "Click", "Lose", "Release", "StarChime",
+// "RockHit", and the background loop "MusicLoop".
 class AudioClips {
 public:
     // The shared clip of that name; null for a name the game has no sound for.

@@ -13,8 +13,20 @@ namespace engine {
 Subscription UiButton::AddListener(std::function<void()> listener) { return listeners_.Connect(std::move(listener)); }
 void UiButton::RemoveAllListeners() { listeners_.DisconnectAll(); }
 
+namespace {
+Signal<UiButton&>& AnyClick() {
+    static Signal<UiButton&> signal{"any button click"};
+    return signal;
+}
+}  // namespace
+
+Subscription UiButton::AddAnyClickListener(std::function<void(UiButton&)> listener) {
+    return AnyClick().Connect(std::move(listener));
+}
+
 bool UiButton::Click() {
     if (!isActiveAndEnabled() || !interactable) return false;
+    AnyClick().Emit(*this);
     listeners_.Emit();  // may destroy this button: touch nothing after it
     return true;
 }

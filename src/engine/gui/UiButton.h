@@ -30,6 +30,10 @@ public:
     // Returns whether it did.
     bool Click();
 
+    // Heard at every button's press, before its own listeners (the game's
+    // press sound), while the subscription lives.
+    static Subscription AddAnyClickListener(std::function<void(UiButton&)> listener);
+
     // The live button on the first active object with this name ("Retry").
     static UiButton* Find(std::string_view objectName);
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "presentation/CameraShaker.h"
 #include "presentation/ParticleManager.h"
+#include "presentation/SoundManager.h"
 
 void HeadlessBodyCollider::Start() { m_HeadlessBody = gameObject().GetComponentInParent<HeadlessBody>(); }
 
@@ -14,5 +15,6 @@ void HeadlessBodyCollider::OnCollisionEnter(const engine::Collision& collision) 
     if (HeadlessBody* body = m_HeadlessBody.get()) body->Die();
     const glm::vec3 at = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
     ParticleManager::Instance()->PlayParticle(Particles::RockImpact, at);
+    SoundManager::Instance()->PlayAudio(Sounds::RockHitSound, false);
     CameraShaker::ShakeForImpact();
 }

@@ -189,6 +189,7 @@ void DrawingBoard::EndDrawing() {
     // A stroke that makes nothing (too short for a chain) gives its ink back;
     // the meter then shows the whole of what was kept, last point included.
     if (!built) m_LineLength = m_StrokeStartLength;
+    if (built) SoundManager::Instance()->PlayAudio(Sounds::StrokeEndSound, false);
     if (m_InkBar) m_InkBar->RegisterInkLength(m_LineLength);
     if (engine::LineRenderer* line = m_Line.get()) line->gameObject().SetActive(false);
     StartCoroutine(DisableHandAfter(0.5f));

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -28,6 +29,7 @@ public:
     int loopLevelsFrom = 2;
     bool canPlaySound = true;
     bool canPlayHaptik = true;
+    bool canPlayMusic = true;
     bool reduceMotion = false;
     bool anonymousStats = true;
 
@@ -48,6 +50,13 @@ public:
         Store().SetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, value ? 1 : 0);
         Store().Save();
         canPlayHaptik = value;
+    }
+    // The background music; the sound switch silences it too.
+    bool CanPlayMusic() const { return canPlayMusic; }
+    void SetCanPlayMusic(bool value) {
+        Store().SetInt(Settings::Constants::KEY_CAN_PLAY_MUSIC, value ? 1 : 0);
+        Store().Save();
+        canPlayMusic = value;
     }
     // On: the camera does not shake.
     bool ReduceMotion() const { return reduceMotion; }
@@ -71,6 +80,17 @@ public:
         m_CointCount = value;
         OnCoinUpdate.Emit(value);
     }
+    // Coins change with progress (stars won, hints bought) and are saved at once.
+    void StoreCoinCount(int value) {
+        SetCoinCount(value);
+        Store().SetInt(Settings::Constants::KEY_COIN_COUNT, value);
+        Store().Save();
+    }
+    // The level being played again from the level map (its place in the
+    // catalogue), 0 when play is at the level counter.
+    int ReplayLevel() const { return m_ReplayLevel; }
+    // The number the attempt is counted under: the replayed level, or the counter.
+    int PlayedLevelNumber() const { return m_ReplayLevel > 0 ? m_ReplayLevel : m_CurrentLevelNumber; }
     // Told of every new coin count while the subscription lives.
     engine::Subscription AddCoinListener(OnCoinUpdateDelegate fn) { return OnCoinUpdate.Connect(std::move(fn)); }
 
@@ -80,7 +100,7 @@ public:
 
     void LevelStart() {
         m_LevelStartTime = static_cast<float>(engine::Time::time());
-        if (auto report = GameManagerHooks::Get().levelStart) report(CurrentLevelNumber(), "Level");
+        if (auto report = GameManagerHooks::Get().levelStart) report(PlayedLevelNumber(), "Level");
     }
 
     void LevelRetriedWithoutCompletion() {
@@ -96,8 +116,13 @@ public:
 
     void LevelComplete(bool success) {
         AddAttemptAndTime();
-        const int n = m_CurrentLevelNumber;
-        if (success) {
+        const int n = PlayedLevelNumber();
+        if (success && m_ReplayLevel > 0) {
+            // A level played again from the map: the counter (the furthest
+            // level reached) stays; play goes on with the level after it.
+            if (auto report = GameManagerHooks::Get().levelSuccess) report(n, "Level");
+            SetReplayLevel(ReplayLevelAfter(m_ReplayLevel));
+        } else if (success) {
             if (auto report = GameManagerHooks::Get().levelSuccess) report(n, "Level");
             // Saturates: a counter at the last number stays there.
             SetCurrentLevelNumber(n < Settings::Constants::MAX_LEVEL_NUMBER ? n + 1 : n);
@@ -148,16 +173,20 @@ protected:
                              std::to_string(Constants::MAX_LEVEL_NUMBER));
         canPlayHaptik = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_HAPTIC, 1) == 1;
         canPlaySound = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_SOUND, 1) == 1;
+        canPlayMusic = Store().GetInt(Settings::Constants::KEY_CAN_PLAY_MUSIC, 1) == 1;
         reduceMotion = Store().GetInt(Settings::Constants::KEY_REDUCE_MOTION, 0) == 1;
         anonymousStats = Store().GetInt(Settings::Constants::KEY_ANONYMOUS_STATS, 1) == 1;
         engine::ServiceLog::SetEnabled(anonymousStats);
+        m_CointCount = std::max(0, Store().GetInt(Settings::Constants::KEY_COIN_COUNT, 0));
     }
 
     void OnEnable() override {
         // Only the recorded manager runs the scene-load sequence: a duplicate
         // that is on its way out must not build the level a second time.
         if (!this->IsRecordedInstance() || sceneLoaded_) return;
-        sceneLoaded_ = this->runtime().AddSceneLoadedListener([this](int) { OnSceneLoaded(); });
+        sceneLoaded_ = this->runtime().AddSceneLoadedListener([this](int index) {
+            if (HoldsLevels(index)) OnSceneLoaded();
+        });
     }
 
     void OnDisable() override { sceneLoaded_.Reset(); }
@@ -165,11 +194,36 @@ protected:
     void Start() override { engine::Time::SetTargetFrameRate(engine::Screen::refreshRate()); }
 
     virtual void HandleSceneLoad() = 0;
+    // Whether the scene at this build index is one the levels are played in
+    // (a menu scene, such as the level map, runs no scene-load sequence).
+    virtual bool HoldsLevels(int buildIndex) const {
+        (void)buildIndex;
+        return true;
+    }
+    // The level chosen on the map that this load plays again (0: none), read
+    // before the per-level keys, which are counted under it.
+    virtual int ChosenReplayLevel() { return 0; }
+    // The level a won replay of `level` goes on with; 0: back to the counter.
+    virtual int ReplayLevelAfter(int level) const {
+        (void)level;
+        return 0;
+    }
+    // Stores the replayed level (0: none) and starts its attempts afresh.
+    void SetReplayLevel(int level) {
+        m_ReplayLevel = level;
+        Store().SetInt(Settings::Constants::KEY_REPLAY_LEVEL, level);
+        if (level > 0) {
+            Store().SetInt(Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPTS + std::to_string(level), 1);
+            Store().SetInt(Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPT_TIME + std::to_string(level), 0);
+        }
+        Store().Save();
+    }
 
     void OnSceneLoaded() {
         using Settings::Constants;
         if (auto paletteStep = GameManagerHooks::Get().sceneLoadStart) paletteStep();
         m_CurrentLevelNumber = Store().GetInt(Constants::KEY_CURRENT_LEVEL_NULBER, 1);
+        m_ReplayLevel = overideLevelIndex != -1 ? 0 : ChosenReplayLevel();
         m_CurrentLevelAttempts = Store().GetInt(AttemptsKey(), 1);
         m_CurrentLevelAttemptTime = Store().GetInt(AttemptTimeKey(), 0);
         LevelStart();
@@ -180,16 +234,17 @@ protected:
     int m_CointCount = 0;
     int m_CurrentLevelAttempts = 0;
     int m_CurrentLevelAttemptTime = 0;
+    int m_ReplayLevel = 0;
     float m_LevelStartTime = 0.0f;
     engine::Signal<int> OnCoinUpdate{"coin update"};
 
 private:
     static engine::SettingsStore& Store() { return engine::SettingsStore::Get(); }
     std::string AttemptsKey() const {
-        return Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPTS + std::to_string(m_CurrentLevelNumber);
+        return Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPTS + std::to_string(PlayedLevelNumber());
     }
     std::string AttemptTimeKey() const {
-        return Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPT_TIME + std::to_string(m_CurrentLevelNumber);
+        return Settings::Constants::KEY_CURRENT_LEVEL_ATTEMPT_TIME + std::to_string(PlayedLevelNumber());
     }
     void AddAttemptAndTime() {
         m_CurrentLevelAttemptTime += static_cast<int>(static_cast<float>(engine::Time::time()) - m_LevelStartTime);

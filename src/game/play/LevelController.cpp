@@ -38,6 +38,8 @@ void LevelController::OnDisable() {
 void LevelController::Start() {
     const LevelConfig* level = GameController::Instance()->CurrentLevelConfig();
     if (level && level->hasSecondHeadBody) HEAD_BODY_COUNT_IN_LEVEL = 2;
+    if (GameController::Instance()->ShowsFinishedCard())
+        if (engine::GameObject* card = m_FinishedCard.get()) card->SetActive(true);
     InvokeRepeating([this] { CheckIfSkipNeedsToBeShown(); }, SKIP_FIRST_CHECK, SKIP_CHECK_EVERY);
 }
 
@@ -113,19 +115,24 @@ void LevelController::OnGameOver(const std::any& data) {
         HW_ASSERT(level && level->starConfigs.size() >= 3,
                   "a level in play has three star thresholds: LevelConfig::Validate checks them at load");
         if (m_LevelCompleteStars.size() < 3) throw std::out_of_range("the result panel needs three star objects");
+        int stars = 0;
         for (size_t k = 0; k < 3; ++k) {
             if (fill > level->starConfigs[k]) {
+                ++stars;
                 engine::GameObject* star = m_LevelCompleteStars[k].get();
                 if (star) {
                     star->SetActive(true);
                     // Waits unseen in its slot until its beat, then pops in.
                     if (!gc->ReduceMotion()) star->transform().SetLocalScale(glm::vec3(0.0f));
                 }
-                StartCoroutine(HapticAfter(kHapticDelays[k], star));
+                StartCoroutine(StarFeedbackAfter(kHapticDelays[k], star));
             }
         }
+        // Kept at the win itself, so a player who leaves now keeps them.
+        m_CoinsWon = gc->RecordStars(stars);
     } else {
         m_IsLevelSuccesful = false;
+        SoundManager::Instance()->PlayAudio(Sounds::LoseSound, false);
         gc->LevelComplete(false);
         if (engine::UiText* reason = m_LossReason.get()) {
             const auto cause = CurrentLossCause();
@@ -141,9 +148,10 @@ glm::vec3 LevelController::ConfettiPosition() const {
     return body ? body->transform().position() + glm::vec3(0.0f, CONFETTI_HEIGHT, 0.0f) : glm::vec3(0.0f);
 }
 
-engine::Routine LevelController::HapticAfter(float seconds, engine::ObjectRef star) {
+engine::Routine LevelController::StarFeedbackAfter(float seconds, engine::ObjectRef star) {
     co_await engine::WaitForSeconds{seconds};
     GameController::Instance()->PlayHaptic(HapticKind::MediumImpact);
+    SoundManager::Instance()->PlayAudio(Sounds::StarSound, false);
     if (engine::GameObject* s = star.get(); s && s->transform().localScale() != glm::vec3(1.0f))
         engine::Tween::Scale(star, 1.0f, STAR_POP_SECONDS).SetEase(engine::Ease::OutBack);
 }
@@ -151,6 +159,11 @@ engine::Routine LevelController::HapticAfter(float seconds, engine::ObjectRef st
 engine::Routine LevelController::ShowPanelAfter(float seconds, engine::ObjectRef panel) {
     co_await engine::WaitForSeconds{seconds};
     if (engine::GameObject* p = panel.get()) p->SetActive(true);
+}
+
+bool LevelController::FinishedCardShown() const {
+    const engine::GameObject* card = m_FinishedCard.get();
+    return card && card->activeSelf();
 }
 
 int LevelController::StarsShown() const {
@@ -168,7 +181,7 @@ void LevelController::ReloadLevel() {
         gc->LevelRetriedAfterCompletion();
     else
         gc->LevelRetriedWithoutCompletion();
-    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->CurrentLevelNumber());
+    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->PlayedLevelNumber());
     ReloadActiveScene();
 }
 
@@ -179,7 +192,7 @@ void LevelController::NextLevel() {
 
 void LevelController::SkipLevel() {
     GameController* gc = GameController::Instance();
-    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->CurrentLevelNumber());
+    Velmo::Tech::StatsPublisher::LogLevelRetried(gc->PlayedLevelNumber());
     gc->LevelComplete(true);
     ReloadActiveScene();
 }

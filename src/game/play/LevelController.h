@@ -31,6 +31,9 @@ public:
     engine::Ref<engine::UiText> m_LossReason;
     // "Stuck? Retry": shown while a head in play has not moved for a while.
     engine::ObjectRef m_StuckPrompt;
+    // "You finished every level": shown once, at the load after the last
+    // catalogue level was completed.
+    engine::ObjectRef m_FinishedCard;
     int HEAD_BODY_COUNT_IN_LEVEL = 1;
 
     // A head that stays within STUCK_DISTANCE of one place for STUCK_SECONDS
@@ -66,6 +69,9 @@ public:
     int StarsShown() const;
     // Where the win's confetti bursts.
     glm::vec3 ConfettiPosition() const;
+    bool FinishedCardShown() const;
+    // Coins the win of this attempt added (stars won for the first time).
+    int CoinsWon() const { return m_CoinsWon; }
 
     template <class F>
     static void Reflect(F& f) {
@@ -76,6 +82,7 @@ public:
         f("m_LevelCompleteStars", &LevelController::m_LevelCompleteStars);
         f("m_LossReason", &LevelController::m_LossReason);
         f("m_StuckPrompt", &LevelController::m_StuckPrompt);
+        f("m_FinishedCard", &LevelController::m_FinishedCard);
     }
 
 private:
@@ -84,8 +91,8 @@ private:
     void OnGameOver(const std::any& data);
     void CheckIfSkipNeedsToBeShown();
     void ReloadActiveScene();
-    // The star's beat: its haptic, and the star (if any) popping in.
-    engine::Routine HapticAfter(float seconds, engine::ObjectRef star);
+    // A star's beat: its haptic and chime, and the star (if any) popping in.
+    engine::Routine StarFeedbackAfter(float seconds, engine::ObjectRef star);
     engine::Routine ShowPanelAfter(float seconds, engine::ObjectRef panel);
 
     int m_TargetReachedGoalCount = 0;
@@ -94,6 +101,7 @@ private:
     bool m_IsGameOver = false;
     bool m_IsGameStarted = false;
     bool m_IsLevelSuccesful = false;
+    int m_CoinsWon = 0;
     engine::Subscription reached_, gameOver_, fingerUp_;
     // Where each head in play was when it last moved, and since when.
     struct Rest {

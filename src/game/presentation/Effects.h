@@ -7,7 +7,8 @@
 // The game's particle effects and sounds, by name.
 enum class Particles { Confetti = 0, TapLocation = 1, Regrowth = 2, Slice = 3, Love = 4, BubbleBurst = 5, RopeSlice = 6, RockImpact = 7,
                        StrokeStop = 8, HeadLost = 9 };
-enum class Sounds { SliceSound = 0, WritingSound = 1, WinSound = 2, StrokeStop = 3, HeadLost = 4 };
+enum class Sounds { SliceSound = 0, WritingSound = 1, WinSound = 2, StrokeStop = 3, ButtonSound = 4, LoseSound = 5,
+                    StrokeEndSound = 6, StarSound = 7, RockHitSound = 8, HeadLost = 9 };
 
 template <>
 struct engine::EnumTraits<Particles> {
@@ -19,6 +20,8 @@ struct engine::EnumTraits<Particles> {
 
 template <>
 struct engine::EnumTraits<Sounds> {
-    static constexpr std::array<std::string_view, 5> names{"SliceSound", "WritingSound", "WinSound", "StrokeStop",
-                                                           "HeadLost"};
+    static constexpr std::array<std::string_view, 10> names{"SliceSound",     "WritingSound", "WinSound",
+                                                            "StrokeStop",     "ButtonSound",  "LoseSound",
+                                                            "StrokeEndSound", "StarSound",    "RockHitSound",
+                                                            "HeadLost"};
 };

@@ -8,6 +8,7 @@
 #include "presentation/ParticleEffectManager.h"
 #include "presentation/ParticleManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/MusicPlayer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 // Types that the fields refer to, complete for their readers.
@@ -22,6 +23,7 @@ void RegisterPresentationComponents() {
     r.Register<Velmo::Tech::PaletteManager>();
     r.Register<ParticleManager>();
     r.Register<SoundManager>();
+    r.Register<MusicPlayer>();
     r.Register<CameraShaker>();
     r.Register<CameraMove>();
     r.Register<ParticleEffectManager>();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "framework/SingletonInstance.h"
 #include "presentation/Effects.h"
 
@@ -30,6 +31,10 @@ public:
     engine::AudioSource* Source() const;
     void SetSource(engine::AudioSource* source);
     void PlayAudio(Sounds _AudioName, bool _Loop);
+    // The sound and music switches as the game holds them, or as stored when
+    // no game manager is there yet (the level map reached from the splash).
+    static bool SoundSwitchOn();
+    static bool MusicSwitchOn();
 
     template <class F>
     static void Reflect(F& f) {
@@ -39,8 +44,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::Ref<engine::AudioSource> source_;
     std::map<Sounds, std::shared_ptr<const engine::AudioClip>> m_Sounds;
+    engine::Subscription buttonClicks_;  // every interface button sounds its press
 };

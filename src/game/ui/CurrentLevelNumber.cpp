@@ -11,7 +11,8 @@ void CurrentLevelNumber::Start() {
     engine::UiText* label = m_TMPro.get();
     GameController* gc = GameController::Instance();
     if (!label || !gc) return;
-    const std::string number = std::to_string(gc->CurrentLevelNumber());
+    // A level replayed from the map shows its own number, not the counter's.
+    const std::string number = std::to_string(gc->PlayedLevelNumber());
     std::string text;
     for (char c : label->text()) {
         if (c == '#')

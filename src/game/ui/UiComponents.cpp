@@ -10,6 +10,7 @@
 #include "ui/LevelHint.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/MotionController.h"
+#include "ui/MusicController.h"
 #include "ui/StatsController.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/SettingsButton.h"
@@ -44,5 +45,6 @@ void RegisterUiComponents() {
     r.Register<VolumeController>();
     r.Register<HaptikController>();
     r.Register<MotionController>();
+    r.Register<MusicController>();
     r.Register<StatsController>();
 }

@@ -76,11 +76,14 @@ INSTANTIATE_TEST_SUITE_P(AudioClips, AudioClipSynthesis,
                          ::testing::Values(ClipCase{"Slice", 0.25f}, ClipCase{"PencilScratch", 0.08f},
                                            ClipCase{"WinJingle", 1.0f}, ClipCase{"Pop", 0.12f},
                                            ClipCase{"RopeSnap", 0.3f}, ClipCase{"Thud", 0.3f},
-                                           ClipCase{"Knock", 0.12f}, ClipCase{"Squash", 0.35f}),
+                                           ClipCase{"Knock", 0.12f}, ClipCase{"Squash", 0.35f}, ClipCase{"Click", 0.06f},
+                                           ClipCase{"Lose", 0.8f}, ClipCase{"Release", 0.18f},
+                                           ClipCase{"StarChime", 0.5f}, ClipCase{"RockHit", 0.35f},
+                                           ClipCase{"MusicLoop", 16.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioClips, EveryListedNameSynthesisesAndUnknownNamesGiveNull) {
-    EXPECT_EQ(AudioClips::Names().size(), 8u);
+    EXPECT_EQ(AudioClips::Names().size(), 14u);
     for (const auto& name : AudioClips::Names()) EXPECT_NE(AudioClips::Get(name), nullptr) << name;
     EXPECT_EQ(AudioClips::Get("Trumpet"), nullptr);
     EXPECT_EQ(AudioClips::Get(""), nullptr);

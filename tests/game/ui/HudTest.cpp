@@ -98,6 +98,17 @@ TEST_F(HudTest, TheLevelNumberIsWrittenOnceIntoEveryMarkOfTheLabel) {
     EXPECT_EQ(text("Canvas/Hud/LevelNumber"), "LEVEL 7");
 }
 
+TEST_F(HudTest, ALevelReplayedFromTheMapShowsItsOwnNumberAndStoredCoins) {
+    // Counter 7, level 3 chosen on the map, coins won earlier.
+    engine::SettingsStore::Get().SetInt(Velmo::Settings::Constants::KEY_REPLAY_LEVEL, 3);
+    engine::SettingsStore::Get().SetInt(Velmo::Settings::Constants::KEY_COIN_COUNT, 4);
+    Load(7);
+    EXPECT_EQ(text("Canvas/Hud/LevelNumber"), "LEVEL 3");
+    EXPECT_EQ(GameController::Instance()->CurrentLevelNumber(), 7);
+    EXPECT_EQ(GameController::Instance()->CatalogueLevel(), 3);
+    EXPECT_EQ(text("Canvas/Hud/Coins/Count"), "4");  // the coins are read back at start
+}
+
 TEST_F(HudTest, TheCoinCountFollowsChangesOnlyWhileEnabled) {
     Load(1);
     const std::string count = "Canvas/Hud/Coins/Count";

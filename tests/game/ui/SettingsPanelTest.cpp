@@ -35,7 +35,7 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
         engine::GameObject* entries = At("Canvas/SettingsPanel/Entries");
         bool all = true;
         for (engine::Transform* child : entries->transform().children()) all = all && child->gameObject().activeSelf();
-        return all && entries->transform().childCount() == 5;
+        return all && entries->transform().childCount() == 6;
     }
     bool EntriesHidden() const {
         for (engine::Transform* child : At("Canvas/SettingsPanel/Entries")->transform().children())
@@ -49,12 +49,19 @@ struct SettingsPanelTest : ::testing::Test, ShippedDrawScene {
     }
     static int Stored(const std::string& key) { return engine::SettingsStore::Get().GetInt(key, -1); }
     static size_t Count(const char* category) { return engine::Recorder::Category(category).size(); }
+    // The sounds recorded, but for the interface's button presses.
+    static size_t GameSounds() { return Count("sounds") - Presses(); }
+    static size_t Presses() {
+        size_t n = 0;
+        for (const auto& e : engine::Recorder::Category("sounds")) n += e.at("name") == "Click";
+        return n;
+    }
 };
 
 TEST_F(SettingsPanelTest, APlayfieldTouchClosesTheOpenPanelAndStartsNothingElse) {
     ASSERT_NE(handler(), nullptr);
     EXPECT_FALSE(handler()->isSettingsOpen);
-    EXPECT_EQ(handler()->childList.size(), 5u);  // the backdrop and four switches
+    EXPECT_EQ(handler()->childList.size(), 6u);  // the backdrop and five switches
     EXPECT_TRUE(EntriesHidden());
 
     TapOn("Canvas/SettingsPanel/Settings");
@@ -96,7 +103,8 @@ TEST_F(SettingsPanelTest, TheSoundSwitchIsStoredAtOnceAndObeyedByTheSoundManager
     SoundManager* sounds = SoundManager::Instance();
     ASSERT_NE(sounds, nullptr);
     sounds->PlayAudio(Sounds::WinSound, false);
-    ASSERT_EQ(Count("sounds"), 1u);
+    ASSERT_EQ(GameSounds(), 1u);
+    EXPECT_EQ(Presses(), 1u);  // the press of the settings button
 
     TapOn(sound);
     EXPECT_FALSE(LookOn(sound));
@@ -108,14 +116,16 @@ TEST_F(SettingsPanelTest, TheSoundSwitchIsStoredAtOnceAndObeyedByTheSoundManager
     EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_SOUND), 0);
     sounds->PlayAudio(Sounds::WinSound, false);
     sounds->PlayAudio(Sounds::SliceSound, false);
-    EXPECT_EQ(Count("sounds"), 1u);
+    EXPECT_EQ(GameSounds(), 1u);
+    EXPECT_EQ(Presses(), 2u);  // the switch's own press sounded before it turned the sound off
     EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_HAPTIC), -1);  // the other switch is untouched
 
     TapOn(sound);
     EXPECT_TRUE(LookOn(sound));
     EXPECT_EQ(Stored(Constants::KEY_CAN_PLAY_SOUND), 1);
     sounds->PlayAudio(Sounds::WinSound, false);
-    EXPECT_EQ(Count("sounds"), 2u);
+    EXPECT_EQ(GameSounds(), 2u);
+    EXPECT_EQ(Presses(), 2u);  // pressed while the sound was off: silent
 }
 
 TEST_F(SettingsPanelTest, TheHapticsSwitchIsStoredAtOnceAndObeyedByTheHaptics) {
