@@ -109,6 +109,11 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         {"level31.json", "one stroke over the post", {Stroke({{-4.3, 7.6}, {-0.7, 10.0}, {0.7, 10.0}, {4.3, 7.6}}, 0.5, 1.0)}},
         {"level31.json", "a V in the middle", {Stroke({{-2.5, 10.5}, {0, 8.5}, {2.5, 10.5}})}},
         {"level31.json", "scribble", {scribble}},
+        {"level32.json", "tiny stroke", {tiny}},
+        {"level32.json", "line from the lower dot to the shelf", {Stroke({{-0.6, 7.4}, {3.2, 4.9}})}},
+        {"level32.json", "flat catch under the ledge", {Stroke({{-3.5, 9.0}, {1.0, 9.0}})}},
+        {"level32.json", "ramp over the spring", {Stroke({{-2.5, 10.0}, {0.5, 7.5}, {3.2, 5.2}})}},
+        {"level32.json", "scribble", {scribble}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.move);
