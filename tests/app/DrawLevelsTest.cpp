@@ -114,6 +114,13 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         {"level32.json", "flat catch under the ledge", {Stroke({{-3.5, 9.0}, {1.0, 9.0}})}},
         {"level32.json", "ramp over the spring", {Stroke({{-2.5, 10.0}, {0.5, 7.5}, {3.2, 5.2}})}},
         {"level32.json", "scribble", {scribble}},
+        {"level33.json", "tiny stroke", {tiny}},
+        {"level33.json", "tie drawn first, weight after",
+         {Stroke({{1.35, 4.3}, {2.0, 6.2}, {2.15, 7.05}}, 0.5, 0.4), Stroke({{0.9, 9.3}, {2.0, 9.3}}, 1.6, 0.3)}},
+        {"level33.json", "weight alone", {Stroke({{0.9, 9.3}, {2.0, 9.3}}, 0.5, 0.3)}},
+        {"level33.json", "two weights", {Stroke({{0.9, 9.3}, {2.0, 9.3}}, 0.5, 0.3), Stroke({{0.9, 9.3}, {2.0, 9.3}}, 1.6, 0.3)}},
+        {"level33.json", "ramp from the plank's end to the shelf", {Stroke({{2.6, 7.0}, {4.0, 4.7}}, 0.5, 0.4)}},
+        {"level33.json", "scribble", {scribble}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.move);
