@@ -121,6 +121,14 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         {"level33.json", "two weights", {Stroke({{0.9, 9.3}, {2.0, 9.3}}, 0.5, 0.3), Stroke({{0.9, 9.3}, {2.0, 9.3}}, 1.6, 0.3)}},
         {"level33.json", "ramp from the plank's end to the shelf", {Stroke({{2.6, 7.0}, {4.0, 4.7}}, 0.5, 0.4)}},
         {"level33.json", "scribble", {scribble}},
+        {"level34.json", "tiny stroke", {tiny}},
+        {"level34.json", "bridge alone", {Stroke({{1.9, 6.6}, {2.8, 5.75}, {3.7, 4.9}}, 0.5, 0.4)}},
+        {"level34.json", "stick on the slope, then the bridge",
+         {Stroke({{-6.0, 11.0}, {-3.0, 9.2}}, 0.5, 0.5), Stroke({{1.9, 6.6}, {2.8, 5.75}, {3.7, 4.9}}, 1.5, 0.4)}},
+        {"level34.json", "ring dropped beside the head, then the bridge",
+         {Stroke({{-0.1, 8.3}, {-0.4, 8.94}, {-1.0, 9.2}, {-1.6, 8.94}, {-1.9, 8.3}, {-1.6, 7.66}, {-1.0, 7.4}, {-0.4, 7.66}, {-0.1, 8.3}}, 0.5, 0.8),
+          Stroke({{1.9, 6.6}, {2.8, 5.75}, {3.7, 4.9}}, 1.5, 0.4)}},
+        {"level34.json", "scribble", {scribble}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.move);
