@@ -129,6 +129,12 @@ TEST(DrawLevelCheapMoves, NoneWins) {
          {Stroke({{-0.1, 8.3}, {-0.4, 8.94}, {-1.0, 9.2}, {-1.6, 8.94}, {-1.9, 8.3}, {-1.6, 7.66}, {-1.0, 7.4}, {-0.4, 7.66}, {-0.1, 8.3}}, 0.5, 0.8),
           Stroke({{1.9, 6.6}, {2.8, 5.75}, {3.7, 4.9}}, 1.5, 0.4)}},
         {"level34.json", "scribble", {scribble}},
+        {"level35.json", "tiny stroke", {tiny}},
+        {"level35.json", "line from the wall's dot to the far dot", {Stroke({{6.3, 10.7}, {1.5, 12.6}, {-3.4, 10.6}}, 0.5, 0.7)}},
+        {"level35.json", "bridge over the shaft to the room", {Stroke({{5.4, 12.2}, {1.0, 12.7}, {-3.4, 10.6}}, 0.5, 0.7)}},
+        {"level35.json", "ramp into the top of the shaft", {Stroke({{5.8, 11.5}, {2.5, 12.3}, {0.5, 12.5}})}},
+        {"level35.json", "line from the far dot to the door", {Stroke({{-3.4, 10.6}, {-1.0, 9.0}}, 0.5, 0.5)}},
+        {"level35.json", "scribble", {scribble}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.move);
