@@ -135,6 +135,13 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         {"level35.json", "ramp into the top of the shaft", {Stroke({{5.8, 11.5}, {2.5, 12.3}, {0.5, 12.5}})}},
         {"level35.json", "line from the far dot to the door", {Stroke({{-3.4, 10.6}, {-1.0, 9.0}}, 0.5, 0.5)}},
         {"level35.json", "scribble", {scribble}},
+        {"level36.json", "tiny stroke", {tiny}},
+        {"level36.json", "upper bridge only", {Stroke({{-1.55, 11.1}, {0.1, 10.55}, {1.75, 10.0}}, 0.5, 0.5)}},
+        {"level36.json", "lower bridge only", {Stroke({{1.55, 6.0}, {0.0, 5.45}, {-1.75, 4.9}}, 0.5, 0.5)}},
+        {"level36.json", "upper head sent down to the dot below, lower bridge",
+         {Stroke({{-1.55, 11.1}, {-2.4, 9.2}, {-3.2, 7.3}}, 0.5, 0.5), Stroke({{1.55, 6.0}, {0.0, 5.45}, {-1.75, 4.9}}, 1.3, 0.5)}},
+        {"level36.json", "both bridges in one stroke", {Stroke({{-1.55, 11.1}, {1.75, 10.0}, {1.55, 6.0}, {-1.75, 4.9}}, 0.5, 1.0)}},
+        {"level36.json", "scribble", {scribble}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.move);
