@@ -138,8 +138,10 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         {"level36.json", "tiny stroke", {tiny}},
         {"level36.json", "upper bridge only", {Stroke({{-1.55, 11.1}, {0.1, 10.55}, {1.75, 10.0}}, 0.5, 0.5)}},
         {"level36.json", "lower bridge only", {Stroke({{1.55, 6.0}, {0.0, 5.45}, {-1.75, 4.9}}, 0.5, 0.5)}},
-        {"level36.json", "upper head sent down to the dot below, lower bridge",
-         {Stroke({{-1.55, 11.1}, {-2.4, 9.2}, {-3.2, 7.3}}, 0.5, 0.5), Stroke({{1.55, 6.0}, {0.0, 5.45}, {-1.75, 4.9}}, 1.3, 0.5)}},
+        {"level36.json", "upper bridge first, then the lower one",
+         {Stroke({{-1.55, 11.1}, {0.1, 10.55}, {1.75, 10.0}}, 0.5, 0.5), Stroke({{1.55, 6.0}, {0.0, 5.45}, {-1.75, 4.9}}, 1.3, 0.5)}},
+        {"level36.json", "lower bridge, then the upper head sent down to the dot below",
+         {Stroke({{1.55, 6.0}, {0.0, 5.45}, {-1.75, 4.9}}, 0.5, 0.5), Stroke({{-1.55, 11.1}, {-2.4, 9.2}, {-3.2, 7.3}}, 1.3, 0.5)}},
         {"level36.json", "both bridges in one stroke", {Stroke({{-1.55, 11.1}, {1.75, 10.0}, {1.55, 6.0}, {-1.75, 4.9}}, 0.5, 1.0)}},
         {"level36.json", "scribble", {scribble}},
     };
