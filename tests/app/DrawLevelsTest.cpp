@@ -113,6 +113,7 @@ TEST(DrawLevelCheapMoves, NoneWins) {
         {"level32.json", "line from the lower dot to the shelf", {Stroke({{-0.6, 7.4}, {3.2, 4.9}})}},
         {"level32.json", "flat catch under the ledge", {Stroke({{-3.5, 9.0}, {1.0, 9.0}})}},
         {"level32.json", "ramp over the spring", {Stroke({{-2.5, 10.0}, {0.5, 7.5}, {3.2, 5.2}})}},
+        {"level32.json", "short ramp hanging from the lower dot", {Stroke({{-0.25, 7.44}, {-2.47, 8.59}}, 0.5, 0.4)}},
         {"level32.json", "scribble", {scribble}},
         {"level33.json", "tiny stroke", {tiny}},
         {"level33.json", "tie drawn first, weight after",
