@@ -45,7 +45,7 @@ int RunHeadless(const Options& options) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         renderer = std::make_unique<engine::GlRenderer>();
         try {
-            renderer->Open("Headway", options.windowWidth, options.windowHeight);
+            renderer->Open("Headway", options.windowWidth, options.windowHeight, options.msaa);
         } catch (const std::exception& e) {
             record.ReleaseConsole();
             std::cerr << "headway: no screenshot: " << e.what() << "\n";

@@ -85,6 +85,11 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
         ->check(kWindowSize);
     app.add_option("--safe-area", safeArea, "pixels a notch or system bar covers: TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT")
         ->check(kSafeArea);
+    std::string msaa = "auto";
+    app.add_option("--msaa", msaa,
+                   "multisampling: auto (4 samples a pixel on a graphics card, none on a software rasteriser), "
+                   "0 (off), 2, 4 or 8")
+        ->check(CLI::IsMember({"auto", "0", "2", "4", "8"}));
     app.add_option("--seconds", o.seconds, "headless: seconds of game time to run")->check(kFinite)->check(CLI::Range(0.0, 86400.0));
     app.add_option("--frame-dt", o.frameDt, "headless: seconds per frame")->check(kFinite)->check(CLI::Range(0.0001, 1.0));
     app.add_option("--summary", o.summary, "write the run's summary as JSON to FILE, or - for standard output");
@@ -124,6 +129,7 @@ Options ParseOptions(int argc, char** argv, bool& exitNow) {
     o.assetsDir = assets;
     o.input = input;
     o.screenshot = screenshot;
+    o.msaa = msaa == "auto" ? -1 : std::stoi(msaa);
     if (!window.empty()) ReadWindowSize(window, o.windowWidth, o.windowHeight);
     if (!safeArea.empty()) ReadSafeArea(safeArea, o.safeArea);
     return o;

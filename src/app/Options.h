@@ -25,6 +25,7 @@ struct Options {
     int windowWidth = 540;            // the window, or the headless frame, in pixels
     int windowHeight = 960;
     std::array<float, 4> safeArea{};  // pixels kept clear along the top, bottom, left and right edges
+    int msaa = -1;                    // samples a pixel; -1: 4 on a graphics card, none on a software rasteriser
 };
 
 // A command line that cannot be run: one line for the player.

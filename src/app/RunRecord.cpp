@@ -16,6 +16,7 @@
 #include "presentation/CameraFit.h"
 #include "ropes/HingeRopeHook.h"
 #include "slicing/SliceBoard.h"
+#include "ui/LevelHint.h"
 
 namespace {
 nlohmann::json PayloadToJson(const std::any& data) {
@@ -137,6 +138,13 @@ nlohmann::json RunRecord::Summary() const {
             if (root->name() == "SoftBody") chains.push_back({{"nodes", root->transform().childCount()}});
     }
     s["chains"] = chains;
+    s["hint"] = nullptr;
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        if (const LevelHint* hint = rt->FindFirst<LevelHint>())
+            s["hint"] = {{"text", hint->text()},
+                         {"shown", hint->wasShown()},
+                         {"visible", hint->isVisible()},
+                         {"place", hint->place() == LevelHint::Place::Top ? "top" : "bottom"}};
     s["cuts"] = cuts_;
     s["camera"] = nullptr;
     if (const engine::Camera* camera = engine::Camera::main()) {

@@ -71,7 +71,7 @@ int RunWindow(const Options& options) {
         return 2;
     }
     try {
-        renderer.Open("Headway", options.windowWidth, options.windowHeight);
+        renderer.Open("Headway", options.windowWidth, options.windowHeight, options.msaa);
     } catch (const std::exception& e) {
         record.ReleaseConsole();
         std::cerr << "headway: " << e.what() << "\n";

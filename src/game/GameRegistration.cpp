@@ -2,6 +2,7 @@
 
 #include "analytics/GameSDKInitialize.h"
 #include "analytics/StatsPublisher.h"
+#include "characters/Face.h"
 #include "characters/Girl.h"
 #include "characters/GirlAndBoyResult.h"
 #include "characters/GirlFriend.h"
@@ -10,6 +11,7 @@
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
 #include "characters/HeadlessBodyCollider.h"
+#include "characters/PairMarker.h"
 #include "drawing/DrawingBoard.h"
 #include "drawing/InkBar.h"
 #include "drawing/LineDrawingExample.h"
@@ -76,6 +78,8 @@ void RegisterFolderComponents() {
     r.Register<GoalBoy>();
     r.Register<GirlAndBoyResult>();
     r.Register<GirlFriend>();
+    r.Register<Face>();
+    r.Register<PairMarker>();
     // ropes
     r.Register<RopeAttachTarget>();
     r.Register<NodeSpawner>();

@@ -38,6 +38,8 @@ const char* const kSwipeBothRopes =
     R"([{"t": 0.5, "type": "stroke", "world": [[-5.0, 12.0], [5.0, 12.0]], "duration": 0.15}])";
 const char* const kSwipeLeftRope =
     R"([{"t": 0.5, "type": "stroke", "world": [[-1.9, 12.0], [-0.4, 12.0]], "duration": 0.15}])";
+const char* const kSwipeRightRope =
+    R"([{"t": 0.5, "type": "stroke", "world": [[1.2, 12.0], [2.7, 12.0]], "duration": 0.15}])";
 const char* const kSwipeRightOfHead =
     R"([{"t": 0.5, "type": "stroke", "world": [[1.5, 10.5], [1.5, 8.0]], "duration": 0.15}])";
 
@@ -98,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheapMove{"Slice13Miss", "slice", 13, kSwipeMiss, "none", false},
                       CheapMove{"Slice13BothRopes", "slice", 13, kSwipeBothRopes, "lost", true},
                       CheapMove{"Slice13WrongRope", "slice", 13, kSwipeLeftRope, "lost", true},
+                      CheapMove{"Slice13RightRopeAlone", "slice", 13, kSwipeRightRope, "none", false},
                       CheapMove{"Slice14Nothing", "slice", 14, kNothing, "none", false},
                       CheapMove{"Slice14WrongSide", "slice", 14, kSwipeRightOfHead, "lost", false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -82,13 +82,24 @@ std::shared_ptr<AudioClip> Knock() {
     return s.MakeClip("Knock");
 }
 
+// A head lost on the spikes: a soft squash, a tone sagging down the scale
+// over a low, muffled puff.
+std::shared_ptr<AudioClip> Squash() {
+    Synth s(0.35f, AudioClip::kDefaultSampleRate, 89);
+    s.Tone(Waveform::Triangle, 0.0f, 0.34f, 480.0f, 110.0f, 0.8f, {0.004f, 0.336f, 0.0f, 0.0f});
+    s.Tone(Waveform::Sine, 0.02f, 0.2f, 240.0f, 70.0f, 0.5f, {0.004f, 0.196f, 0.0f, 0.0f});
+    s.Noise(NoiseFilter::LowPass, 0.0f, 0.08f, 900.0f, 300.0f, 0.8f, 0.5f, {0.002f, 0.078f, 0.0f, 0.0f});
+    s.Normalize(kPeak);
+    return s.MakeClip("Squash");
+}
+
 using Recipe = std::shared_ptr<AudioClip> (*)();
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes{
         {"Slice", &Slice}, {"PencilScratch", &PencilScratch}, {"WinJingle", &WinJingle},
         {"Pop", &Pop},     {"RopeSnap", &RopeSnap},           {"Thud", &Thud},
-        {"Knock", &Knock},
+        {"Knock", &Knock},  {"Squash", &Squash},
     };
     return recipes;
 }

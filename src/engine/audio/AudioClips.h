@@ -10,7 +10,7 @@ namespace engine {
 
 // The game's sounds, synthesised in code the first time each is asked for and
 // shared for the rest of the run: "Slice", "PencilScratch", "WinJingle",
-// "Pop", "RopeSnap", "Thud".
+// "Pop", "RopeSnap", "Thud", "Knock", "Squash".
 class AudioClips {
 public:
     // The shared clip of that name; null for a name the game has no sound for.

@@ -5,18 +5,54 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
+// The code points of UTF-8 text; a malformed byte stands for itself.
+std::vector<Uint32> CodePoints(std::string_view text) {
+    std::vector<Uint32> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        Uint32 cp = extra == 0 ? b : b & (0x3F >> extra);
+        bool ok = i + extra < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+bool HasAll(TTF_Font* font, const std::vector<Uint32>& codes) {
+    for (Uint32 cp : codes)
+        if (cp != '\n' && !TTF_GlyphIsProvided32(font, cp)) return false;
+    return true;
+}
+
 struct FontState {
-    std::string path = TextRasterizer::kDefaultFontPath;
+    std::string path = TextRasterizer::DefaultFontPath();
     bool initialised = false;
     bool failed = false;  // reported once; nothing more is tried until the path changes
     std::map<int, TTF_Font*> fonts;
+    // The fallback for characters the font lacks; silently absent when it
+    // does not open (the font's own boxes are drawn then).
+    std::map<int, TTF_Font*> fallbacks;
+    bool fallbackMissing = false;
     uint64_t renders = 0;
 
     ~FontState() {
@@ -26,6 +62,37 @@ struct FontState {
     void CloseFonts() {
         for (auto& [size, font] : fonts) TTF_CloseFont(font);
         fonts.clear();
+        for (auto& [size, font] : fallbacks) TTF_CloseFont(font);
+        fallbacks.clear();
+        fallbackMissing = false;
+    }
+    TTF_Font* Fallback(int size) {
+        if (fallbackMissing || path == TextRasterizer::kFallbackFontPath) return nullptr;
+        auto it = fallbacks.find(size);
+        if (it != fallbacks.end()) return it->second;
+        if (fallbacks.size() >= 16) {
+            for (auto& [s, font] : fallbacks) TTF_CloseFont(font);
+            fallbacks.clear();
+        }
+        TTF_Font* font = TTF_OpenFont(TextRasterizer::kFallbackFontPath, size);
+        if (!font) {
+            fallbackMissing = true;
+            return nullptr;
+        }
+        fallbacks[size] = font;
+        return font;
+    }
+    // The font to draw `text` with at `size`; null when the font is missing.
+    TTF_Font* For(std::string_view text, int size, bool* usedFallback = nullptr) {
+        TTF_Font* font = Font(size);
+        if (usedFallback) *usedFallback = false;
+        if (!font) return nullptr;
+        const auto codes = CodePoints(text);
+        if (HasAll(font, codes)) return font;
+        TTF_Font* other = Fallback(size);
+        if (!other || !HasAll(other, codes)) return font;
+        if (usedFallback) *usedFallback = true;
+        return other;
     }
     void Fail(const std::string& message) {
         failed = true;
@@ -46,7 +113,7 @@ struct FontState {
         TTF_Font* font = TTF_OpenFont(path.c_str(), size);
         if (!font) {
             Fail("text labels are not drawn: the interface font " + path +
-                 " cannot be opened (install fonts-dejavu-core): " + TTF_GetError());
+                 " cannot be opened (install fonts-comfortaa or fonts-dejavu-core): " + TTF_GetError());
             return nullptr;
         }
         fonts[size] = font;
@@ -64,7 +131,7 @@ FontState& S() {
 std::shared_ptr<const Image> TextRasterizer::Render(std::string_view text, int pixelSize, Align align) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    TTF_Font* font = S().Font(pixelSize);
+    TTF_Font* font = S().For(text, pixelSize);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -95,6 +162,17 @@ std::shared_ptr<const Image> TextRasterizer::Render(std::string_view text, int p
     SDL_FreeSurface(rgba);
     ++S().renders;
     return img;
+}
+
+std::string TextRasterizer::DefaultFontPath() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(kRoundedFontPath, ec) ? kRoundedFontPath : kFallbackFontPath;
+}
+
+std::string TextRasterizer::FontFileFor(std::string_view text) {
+    bool fallback = false;
+    if (!S().For(text, 16, &fallback)) return {};
+    return fallback ? kFallbackFontPath : S().path;
 }
 
 void TextRasterizer::SetFontPath(std::string path) {

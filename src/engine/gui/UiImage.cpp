@@ -63,6 +63,11 @@ void UiImage::AppendQuads(std::vector<UiQuad>& out, const UiPlacement& p) {
         AppendClipped(out, q, right);
         return;
     }
+    if (shape == Shape::Star) {
+        q.image = UiShapes::Star();
+        AppendClipped(out, q, right);
+        return;
+    }
     q.image = UiShapes::Circle();
     if (shape == Shape::Circle) {
         AppendClipped(out, q, right);

@@ -10,13 +10,13 @@
 
 namespace engine {
 
-// A coloured rectangle, rounded rectangle or circle, or an image tinted by
+// A coloured rectangle, rounded rectangle, circle or star, or an image tinted by
 // the colour, filling its rectangle. fillAmount (0..1) shows only the left
 // part of it, as a horizontal bar fills. The shape applies when no image is
 // set; an image is drawn as a rectangle.
 class UiImage : public UiGraphic {
 public:
-    enum class Shape { Rectangle, RoundedRectangle, Circle };
+    enum class Shape { Rectangle, RoundedRectangle, Circle, Star };
 
     Shape shape = Shape::Rectangle;
     float cornerRadius = 16.0f;  // reference pixels, for the rounded rectangle
@@ -54,7 +54,7 @@ private:
 
 template <>
 struct EnumTraits<UiImage::Shape> {
-    static constexpr std::array<std::string_view, 3> names{"Rectangle", "RoundedRectangle", "Circle"};
+    static constexpr std::array<std::string_view, 4> names{"Rectangle", "RoundedRectangle", "Circle", "Star"};
 };
 
 }  // namespace engine

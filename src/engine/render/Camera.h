@@ -19,6 +19,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // With an alpha above zero, the background is a sky: this colour at the
+    // top of the screen fading to backgroundColor at the bottom (the alpha
+    // is how much of it the top shows).
+    glm::vec4 backgroundTopColor{0.0f};
     // Moves the drawn view only, in the camera's own axes (x right, y up,
     // z forward): a shake of the picture. Pointer rays, screen points and
     // everything else keep to the camera's object; zero unless a shake runs.
@@ -30,6 +34,7 @@ public:
         f("nearClipPlane", &Camera::nearClipPlane);
         f("farClipPlane", &Camera::farClipPlane);
         f("backgroundColor", &Camera::backgroundColor);
+        f("backgroundTopColor", &Camera::backgroundTopColor);
     }
 
     // The first live camera, in creation order, whose object is tagged

@@ -101,6 +101,7 @@ struct GlRenderer::Impl {
     GlTextureCache textures;
     GlQuadBatch worldBatch;  // ribbons, then billboards
     GlQuadBatch uiBatch;
+    GlQuadBatch skyBatch;  // the one background quad of a sky
     Stats stats;
     uint64_t frames = 0;  // rendered, screenshots included
 
@@ -123,6 +124,7 @@ struct GlRenderer::Impl {
     void AppendLine(const LineRenderer& line, const glm::vec3& eye);
     void AppendTrail(const TrailRenderer& trail, const glm::vec3& eye);
     void DrawUi(glm::ivec2 windowSize);
+    void DrawSky(const Camera& camera, glm::ivec2 windowSize);
 };
 
 void GlRenderer::Impl::WorldProgram::Build(const std::string& name, const std::string& vertex,
@@ -170,6 +172,10 @@ void GlRenderer::Impl::CreateResources() {
                                       {GlMeshCache::kUv, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
                                       {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)},
                                       {GlMeshCache::kNormal, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, textured)}});
+    skyBatch.Create(sizeof(UiVertex), {{GlMeshCache::kPosition, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
+                                       {GlMeshCache::kUv, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
+                                       {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)},
+                                       {GlMeshCache::kNormal, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, textured)}});
     textures.White();
 }
 
@@ -178,6 +184,7 @@ void GlRenderer::Impl::ReleaseResources() {
     textures.Release();
     worldBatch.Release();
     uiBatch.Release();
+    skyBatch.Release();
     vertexLit.program.Release();
     vertexLitTextured.program.Release();
     pixelLit.program.Release();
@@ -205,6 +212,7 @@ void GlRenderer::Impl::Render() {
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera && camera->backgroundTopColor.a > 0.0f) DrawSky(*camera, win);
     if (camera) DrawWorld(*camera);
     DrawUi(win);
     glBindVertexArray(0);
@@ -386,6 +394,34 @@ void GlRenderer::Impl::AppendTrail(const TrailRenderer& trail, const glm::vec3& 
     FacingQuads::AppendRibbon(ribbon.data(), ribbon.size(), false, eye, worldQuads);
 }
 
+void GlRenderer::Impl::DrawSky(const Camera& camera, glm::ivec2 windowSize) {
+    // One screen-filling quad over the cleared background, under everything:
+    // the colours blend down the screen in the vertices, no texture read.
+    const glm::vec4 bottom(glm::vec3(camera.backgroundColor), 1.0f);
+    const glm::vec4 top(glm::mix(glm::vec3(camera.backgroundColor), glm::vec3(camera.backgroundTopColor),
+                                 std::min(camera.backgroundTopColor.a, 1.0f)),
+                        1.0f);
+    const float w = static_cast<float>(std::max(windowSize.x, 1)), h = static_cast<float>(std::max(windowSize.y, 1));
+    const UiVertex quad[4] = {{{0.0f, 0.0f}, {0.0f, 0.0f}, top, 0.0f},
+                              {{w, 0.0f}, {0.0f, 0.0f}, top, 0.0f},
+                              {{w, h}, {0.0f, 0.0f}, bottom, 0.0f},
+                              {{0.0f, h}, {0.0f, 0.0f}, bottom, 0.0f}};
+    skyBatch.Upload(quad, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    faces = Faces::Both;
+    ui.Use();
+    current = nullptr;
+    glUniform2f(uiScreen, w, h);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.White());
+    skyBatch.Draw(0, 1);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::Impl::DrawUi(glm::ivec2 windowSize) {
     uiQuads.clear();
     uiRuns.clear();
@@ -427,9 +463,9 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() { Close(); }
 
-void GlRenderer::Open(const std::string& title, int width, int height) {
+void GlRenderer::Open(const std::string& title, int width, int height, int samples) {
     Close();
-    impl_->window.Open(title, width, height);
+    impl_->window.Open(title, width, height, samples);
     try {
         impl_->CreateResources();
     } catch (...) {
@@ -439,7 +475,8 @@ void GlRenderer::Open(const std::string& title, int width, int height) {
     }
     impl_->stats = Stats{};
     impl_->frames = 0;
-    Log::Info("renderer: " + impl_->window.deviceName());
+    Log::Info("renderer: " + impl_->window.deviceName() +
+              (impl_->window.samples() > 0 ? ", " + std::to_string(impl_->window.samples()) + "x multisampling" : ""));
 }
 
 void GlRenderer::Close() {
@@ -511,6 +548,8 @@ glm::ivec2 GlRenderer::drawableSize() const { return impl_->window.drawableSize(
 double GlRenderer::Seconds() const { return impl_->window.Seconds(); }
 
 std::string GlRenderer::deviceName() const { return impl_->window.deviceName(); }
+
+int GlRenderer::samples() const { return impl_->window.samples(); }
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 

@@ -33,7 +33,8 @@ public:
     // Opens the window (portrait 540x960 by default) and sets engine::Screen
     // to its size. Throws std::runtime_error saying why when there is no
     // video or no OpenGL 3.3 core context.
-    void Open(const std::string& title, int width = 540, int height = 960);
+    // `samples`: multisampling as GlWindow::Open takes it (none by default).
+    void Open(const std::string& title, int width = 540, int height = 960, int samples = 0);
     void Close();
     bool isOpen() const;
     // This frame's window events; pointer events appended to `out` in window
@@ -58,6 +59,8 @@ public:
     // Seconds since the window opened (the frame clock of the window loop).
     double Seconds() const;
     std::string deviceName() const;
+    // Samples a pixel of the window's framebuffer (0: not multisampled).
+    int samples() const;
     const Stats& stats() const;
 
 private:

@@ -49,7 +49,25 @@ float StickValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767
 
 GlWindow::~GlWindow() { Close(); }
 
-void GlWindow::Open(const std::string& title, int width, int height) {
+bool GlWindow::IsSoftwareDevice(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+void GlWindow::Open(const std::string& title, int width, int height, int samples) {
+    const int asked = samples == kAutoSamples ? 4 : std::clamp(samples, 0, 16);
+    if (asked == 0) return OpenWith(title, width, height, 0);
+    try {
+        OpenWith(title, width, height, asked);
+    } catch (const std::runtime_error&) {
+        // Not offered with multisampling: a plain framebuffer.
+        return OpenWith(title, width, height, 0);
+    }
+    if (samples == kAutoSamples && IsSoftwareDevice(device_)) OpenWith(title, width, height, 0);
+}
+
+void GlWindow::OpenWith(const std::string& title, int width, int height, int samples) {
     Close();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -67,6 +85,8 @@ void GlWindow::Open(const std::string& title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -88,6 +108,11 @@ void GlWindow::Open(const std::string& title, int width, int height) {
     }
     device_ = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int buffers = 0, got = 0;
+    if (samples > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0 &&
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) == 0)
+        samples_ = std::max(got, 0);
+    if (samples_ > 0) glEnable(GL_MULTISAMPLE);
     SetVsync(true);
     open_ = true;
     start_ = SDL_GetPerformanceCounter();
@@ -109,6 +134,7 @@ void GlWindow::Close() {
     context_ = nullptr;
     window_ = nullptr;
     video_ = false;
+    samples_ = 0;
 }
 
 bool GlWindow::ToggleFullScreen() {

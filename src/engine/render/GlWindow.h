@@ -20,9 +20,16 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
+    // Multisampling asked of Open: kAutoSamples asks for 4 samples a pixel
+    // and keeps them only on a graphics card (a software rasteriser pays for
+    // each sample in time); 0 none; n asks for n.
+    static constexpr int kAutoSamples = -1;
+
     // Resizable, vsync when the driver offers it. Throws std::runtime_error
     // saying what failed when there is no video or no GL 3.3 core context.
-    void Open(const std::string& title, int width, int height);
+    // A multisampled framebuffer the driver does not offer falls back to a
+    // plain one.
+    void Open(const std::string& title, int width, int height, int samples = 0);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
 
@@ -48,9 +55,16 @@ public:
     double Seconds() const;
     // "llvmpipe (LLVM 15...), 4.5 (Core Profile) Mesa 22.3.6".
     const std::string& deviceName() const { return device_; }
+    // Samples a pixel of the framebuffer obtained (0: not multisampled).
+    int samples() const { return samples_; }
+    // Whether a device name is that of a software rasteriser.
+    static bool IsSoftwareDevice(const std::string& name);
 
 private:
+    void OpenWith(const std::string& title, int width, int height, int samples);
+
     SDL_Window* window_ = nullptr;
+    int samples_ = 0;
     void* context_ = nullptr;
     bool video_ = false;
     bool open_ = true;

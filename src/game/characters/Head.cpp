@@ -18,6 +18,7 @@
 #include "framework/ContentError.h"
 #include "levels/GameController.h"
 #include "presentation/ParticleManager.h"
+#include "presentation/SoundManager.h"
 
 using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
@@ -127,6 +128,9 @@ void Head::Die() {
     if (auto* eye = m_LeftEye.get()) eye->SetActive(false);
     if (auto* eye = m_RightEye.get()) eye->SetActive(false);
     GameController::Instance()->PlayHaptic(HapticKind::Failure);
+    // A burst of its own where the head was lost, and a squash.
+    ParticleManager::Instance()->PlayParticle(Particles::HeadLost, transform().position());
+    SoundManager::Instance()->PlayAudio(Sounds::HeadLost, false);
     Velmo::Settings::RaiseLoss(Velmo::Settings::LossCause::Spikes);
 }
 

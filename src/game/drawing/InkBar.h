@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "drawing/Ink.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -9,8 +11,9 @@ class UiImage;
 
 // The ink meter: owns the level's ink (budget, used, left) and draws the ink
 // left as the fill of a bar, with three star markers placed at the level's
-// star thresholds. The bar only shows the ink; every answer comes from the
-// ink itself.
+// star thresholds. A marker is lit while the ink left still earns its star
+// and dims once the ink has drained to its threshold. The bar only shows the
+// ink; every answer comes from the ink itself.
 class InkBar : public engine::Component {
 public:
     // The bar is treated as this wide, centred on its own origin.
@@ -31,6 +34,10 @@ public:
     // The fraction of ink left, 0 to 1.
     float GetInkLeft() const { return m_Ink.left; }
     const Ink& ink() const { return m_Ink; }
+    // Whether star marker k (0 to 2) is lit: the ink left is above its threshold.
+    bool IsStarMarkLit(int k) const;
+    // A dimmed marker keeps this share of its colour's alpha, greyed.
+    static constexpr float DIM_ALPHA = 0.35f;
     float inkLength() const { return m_Ink.budget; }
 
     template <class F>
@@ -43,8 +50,14 @@ public:
     }
 
 private:
-    // Sets the progress image's fill from the ink left.
+    // Sets the progress image's fill and the star markers from the ink left.
     void ShowInk();
+
+    struct Mark {
+        float threshold = -1.0f;  // none: below any fill, always lit
+        glm::vec4 litColor{1.0f};
+    };
+    Mark m_Marks[3];
 
     // Full until the first report; the budget arrives on the first frame.
     Ink m_Ink;

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/gui/UiText.h"
+#include "engine/tween/Tween.h"
 #include "framework/LossCause.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Fingers.h"
@@ -90,6 +91,7 @@ void LevelController::OnTargetReachedGoal(const std::any& data) {
     HW_ASSERT(payload, "OnTargetReachedGoal carries the HeadlessBody that reached its goal");
     HeadlessBody* body = *payload;
     if (body && m_HeadlessBodiesHandled.insert({body->handle().index, body->handle().generation}).second) ++m_TargetReachedGoalCount;
+    if (body) m_LastBody = body;
     if (m_TargetReachedGoalCount >= HEAD_BODY_COUNT_IN_LEVEL) EventManager::TriggerEvent(Events::OnGameOver, true);
 }
 
@@ -103,7 +105,7 @@ void LevelController::OnGameOver(const std::any& data) {
     gc->PlayHaptic(HapticKind::Failure);
     if (won) {
         m_IsLevelSuccesful = true;
-        ParticleManager::Instance()->PlayParticle(Particles::Confetti, glm::vec3(0.0f));
+        ParticleManager::Instance()->PlayParticle(Particles::Confetti, ConfettiPosition());
         SoundManager::Instance()->PlayAudio(Sounds::WinSound, false);
         const LevelConfig* level = gc->CurrentLevelConfig();
         const float fill = m_InkBar ? m_InkBar->GetInkLeft() : 0.0f;
@@ -113,8 +115,13 @@ void LevelController::OnGameOver(const std::any& data) {
         if (m_LevelCompleteStars.size() < 3) throw std::out_of_range("the result panel needs three star objects");
         for (size_t k = 0; k < 3; ++k) {
             if (fill > level->starConfigs[k]) {
-                if (engine::GameObject* star = m_LevelCompleteStars[k].get()) star->SetActive(true);
-                StartCoroutine(HapticAfter(kHapticDelays[k]));
+                engine::GameObject* star = m_LevelCompleteStars[k].get();
+                if (star) {
+                    star->SetActive(true);
+                    // Waits unseen in its slot until its beat, then pops in.
+                    if (!gc->ReduceMotion()) star->transform().SetLocalScale(glm::vec3(0.0f));
+                }
+                StartCoroutine(HapticAfter(kHapticDelays[k], star));
             }
         }
     } else {
@@ -129,9 +136,16 @@ void LevelController::OnGameOver(const std::any& data) {
     StartCoroutine(ShowPanelAfter(RESULT_PANEL_DELAY, won ? m_LevelSuccess : m_LevelFailure));
 }
 
-engine::Routine LevelController::HapticAfter(float seconds) {
+glm::vec3 LevelController::ConfettiPosition() const {
+    const HeadlessBody* body = m_LastBody.get();
+    return body ? body->transform().position() + glm::vec3(0.0f, CONFETTI_HEIGHT, 0.0f) : glm::vec3(0.0f);
+}
+
+engine::Routine LevelController::HapticAfter(float seconds, engine::ObjectRef star) {
     co_await engine::WaitForSeconds{seconds};
     GameController::Instance()->PlayHaptic(HapticKind::MediumImpact);
+    if (engine::GameObject* s = star.get(); s && s->transform().localScale() != glm::vec3(1.0f))
+        engine::Tween::Scale(star, 1.0f, STAR_POP_SECONDS).SetEase(engine::Ease::OutBack);
 }
 
 engine::Routine LevelController::ShowPanelAfter(float seconds, engine::ObjectRef panel) {

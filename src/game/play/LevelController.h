@@ -39,6 +39,13 @@ public:
     static constexpr float STUCK_SECONDS = 4.0f;
 
     static constexpr float RESULT_PANEL_DELAY = 1.5f;
+    // An earned star pops in on its haptic's beat, growing from nothing past
+    // its size and back over this time (at once with reduce motion).
+    static constexpr float STAR_POP_SECONDS = 0.3f;
+    // The win's confetti bursts this far above the feet of the body that
+    // completed the level, just over its new head (at the world origin when
+    // no body reported, as in the girlfriend variant).
+    static constexpr float CONFETTI_HEIGHT = 2.6f;
     static constexpr float SKIP_FIRST_CHECK = 5.0f;
     static constexpr float SKIP_CHECK_EVERY = 3.0f;
 
@@ -57,6 +64,8 @@ public:
     int TargetReachedGoalCount() const { return m_TargetReachedGoalCount; }
     // How many star objects the result panel shows.
     int StarsShown() const;
+    // Where the win's confetti bursts.
+    glm::vec3 ConfettiPosition() const;
 
     template <class F>
     static void Reflect(F& f) {
@@ -75,11 +84,13 @@ private:
     void OnGameOver(const std::any& data);
     void CheckIfSkipNeedsToBeShown();
     void ReloadActiveScene();
-    engine::Routine HapticAfter(float seconds);
+    // The star's beat: its haptic, and the star (if any) popping in.
+    engine::Routine HapticAfter(float seconds, engine::ObjectRef star);
     engine::Routine ShowPanelAfter(float seconds, engine::ObjectRef panel);
 
     int m_TargetReachedGoalCount = 0;
     std::set<std::pair<uint32_t, uint32_t>> m_HeadlessBodiesHandled;  // bodies by handle
+    engine::Ref<HeadlessBody> m_LastBody;  // the last body to report its pickup
     bool m_IsGameOver = false;
     bool m_IsGameStarted = false;
     bool m_IsLevelSuccesful = false;

@@ -47,6 +47,9 @@ struct Palette {
     std::vector<TextureConfig> textureConfigs;
     std::vector<TemplateConfig> particleTemplateConfigs;
     glm::vec4 fogColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // The sky at the top of the screen, fading down to the fog colour; with
+    // an alpha of zero (the default) the background is the plain fog colour.
+    glm::vec4 skyTopColor{0.0f};
 
     template <class F>
     static void Reflect(F& f) {
@@ -54,6 +57,7 @@ struct Palette {
         f("textureConfigs", &Palette::textureConfigs);
         f("particleTemplateConfigs", &Palette::particleTemplateConfigs);
         f("fogColor", &Palette::fogColor);
+        f("skyTopColor", &Palette::skyTopColor);
     }
 };
 

@@ -36,8 +36,10 @@ void PaletteUtil::ApplyPallete(const PaletteSettings* paletteSettings, const Pal
             engine::Materials::Get(slot->Material)->SetTexture(slot->ShaderFieldName, row.Texture.image);
 
     engine::RenderSettings::fogColor = glm::vec3(paletteConfig->fogColor);
-    if (engine::Camera* camera = engine::Camera::main())
+    if (engine::Camera* camera = engine::Camera::main()) {
         camera->backgroundColor = glm::vec4(glm::vec3(paletteConfig->fogColor), 1.0f);
+        camera->backgroundTopColor = paletteConfig->skyTopColor;
+    }
 }
 
 }  // namespace Velmo::Tech

@@ -6,6 +6,10 @@
 #include "engine/input/Fingers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
+#include "framework/EventManager.h"
+
+using Velmo::Settings::Events;
+using Velmo::Tech::EventManager;
 
 void MoveOnPath::Awake() {
     if (!target) target = gameObject().ref();
@@ -16,14 +20,30 @@ void MoveOnPath::OnEnable() {
         pathAnimation.SetTimeScale(SLOW_TIME_SCALE);
     });
     fingerUp_ = engine::Fingers::AddFingerUp([this](const engine::Finger&) { pathAnimation.SetTimeScale(1.0f); });
+    if (m_WaitForGameStart && !begun_)
+        gameStart_ = EventManager::StartListening(Events::OnGameStart, [this](const std::any& d) { OnGameStart(d); });
 }
 
 void MoveOnPath::OnDisable() {
     fingerDown_.Reset();
     fingerUp_.Reset();
+    EventManager::StopListening(Events::OnGameStart, gameStart_);
 }
 
 void MoveOnPath::Start() {
+    started_ = true;
+    if (!m_WaitForGameStart || gameStarted_) Begin();
+}
+
+void MoveOnPath::OnGameStart(const std::any&) {
+    // Play may begin before this prop's first frame: it then sets off on it.
+    gameStarted_ = true;
+    if (started_) Begin();
+}
+
+void MoveOnPath::Begin() {
+    if (begun_) return;
+    begun_ = true;
     engine::GameObject* moved = target.get();
     if (!moved) return;
     std::vector<glm::vec3> way{moved->transform().localPosition()};

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <array>
 #include <glm/glm.hpp>
 #include <string_view>
@@ -23,8 +24,11 @@ struct engine::EnumTraits<engine::Ease> {
 
 // Moves a prop (or `target`) through its way points, given in the local
 // space of the target's parent, in straight segments from where it stands.
-// While any finger is down the move slows to a fifth of its speed; each
-// finger lift restores full speed.
+// With `m_WaitForGameStart` (the default) it stands still until play begins,
+// so a lift is always in the same place for the same moment of play however
+// long the player looks before drawing; without it the move begins on its
+// first frame. While any finger is down the move slows to a fifth of its
+// speed; each finger lift restores full speed.
 class MoveOnPath : public engine::Component {
 public:
     static constexpr float SLOW_TIME_SCALE = 0.2f;
@@ -35,6 +39,7 @@ public:
     float duration = 1.0f;
     engine::Ease ease = engine::Ease::Linear;
     bool loop = false;
+    bool m_WaitForGameStart = true;
     engine::TweenHandle pathAnimation;
 
     void Pause();
@@ -43,6 +48,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void OnGameStart(const std::any& data);
+    // Whether the move has begun (it may have ended since).
+    bool HasBegun() const { return begun_; }
 
     template <class F>
     static void Reflect(F& f) {
@@ -51,9 +59,15 @@ public:
         f("duration", &MoveOnPath::duration);
         f("ease", &MoveOnPath::ease);
         f("loop", &MoveOnPath::loop);
+        f("m_WaitForGameStart", &MoveOnPath::m_WaitForGameStart);
     }
 
 private:
+    void Begin();
+
     engine::MeasuredPolyline path_;  // local positions, from where the target stood at the start
-    engine::Subscription fingerDown_, fingerUp_;
+    engine::Subscription fingerDown_, fingerUp_, gameStart_;
+    bool started_ = false;      // had its first frame
+    bool gameStarted_ = false;  // heard that play began
+    bool begun_ = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/CoinsCount.h"
 #include "ui/CurrentLevelNumber.h"
 #include "ui/HaptikController.h"
+#include "ui/LevelHint.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/MotionController.h"
 #include "ui/StatsController.h"
@@ -36,6 +37,7 @@ void RegisterUiComponents() {
     r.Register<ZoningBar>();
     r.Register<ProgressBarWidget>();
     r.Register<LevelProgressBar>();
+    r.Register<LevelHint>();
     r.Register<ShowOnFirstFrame>();
     r.Register<SettingsHandler>();
     r.Register<SettingsButton>();

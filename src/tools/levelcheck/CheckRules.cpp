@@ -67,7 +67,11 @@ StarSuggestion SuggestStars(const std::string& edition, double inkLength, const 
         return s;
     }
     const double R = v.referenceInkLeft;
-    const double margin = (edition == "slice" ? 0.5 : 1.0) / std::max(inkLength, 1.0);
+    const double unit = (edition == "slice" ? 0.5 : 1.0) / std::max(inkLength, 1.0);
+    // A reference with less than that to spare would make three stars free:
+    // then three stars take at least half the ink it leaves.
+    const bool tight = unit > R / 2.0;
+    const double margin = tight ? R / 2.0 : unit;
     double three = std::max(0.0, Round3(R - margin, false));
     if (v.bestCheapWinInkLeft >= 0.0 && v.bestCheapWinInkLeft >= three) {
         three = Round3(v.bestCheapWinInkLeft, true);
@@ -84,6 +88,8 @@ StarSuggestion SuggestStars(const std::string& edition, double inkLength, const 
     const double one = 0.0;
     const double two = Round3((one + three) / 2.0, false);
     s.starConfigs = {one, two, three};
+    if (s.note.empty() && tight) s.note = "3 stars for half the ink the reference leaves, which is less than " +
+                                          std::string(edition == "slice" ? "a swipe" : "two units of ink");
     if (s.note.empty()) s.note = "3 stars within " + std::string(edition == "slice" ? "half a swipe" : "one unit of ink") +
                                  " of the reference";
     return s;

@@ -62,8 +62,9 @@ LevelVerdict Judge(const std::vector<TryOutcome>& outcomes);
 
 // Suggested star thresholds (a star shows when the ink left is above its
 // threshold): three stars within half an ink unit (draw: a unit of line;
-// slice: half a swipe) of the reference's ink left, and above the most ink
-// any cheap win left; one star for any win that leaves ink; two halfway.
+// slice: half a swipe) of the reference's ink left, or within half of what
+// it leaves when that is less, and above the most ink any cheap win left;
+// one star for any win that leaves ink; two halfway.
 struct StarSuggestion {
     std::vector<double> starConfigs;  // empty: none can part the reference from a cheap win
     std::string note;

@@ -1,5 +1,6 @@
 // headway-levelcheck: plays a catalogue level's reference solution and a
 // budget of cheap tries against it, and says whether the level holds up.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -10,17 +11,21 @@
 #include "engine/core/Assets.h"
 #include "tools/levelcheck/CheckRules.h"
 #include "tools/levelcheck/LevelFacts.h"
+#include "tools/levelcheck/StarWriter.h"
 #include "tools/levelcheck/TryGenerator.h"
 #include "tools/levelcheck/TryRunner.h"
 
 namespace {
 const char* const kUsage =
     "usage: headway-levelcheck --edition draw|slice --level N [--budget N] [--seed N]\n"
-    "                          [--known-flaws FILE] [--json FILE]\n"
+    "                          [--known-flaws FILE] [--json FILE] [--apply-stars]\n"
     "Plays level N's reference solution (at its own times and at several start times)\n"
     "and its cheap tries (tiny strokes, sticks over hazards, rings around heads, the\n"
     "first stroke alone, N random strokes or swipes), prints one line of findings and\n"
-    "exits 0 when the level passes (with --known-flaws: when it matches the list).\n";
+    "exits 0 when the level passes (with --known-flaws: when it matches the list).\n"
+    "--apply-stars writes the suggested starConfigs into the level file when the\n"
+    "level passes the check, or fails it only by a cheap three-star win that the\n"
+    "suggested thresholds take away (any other failing level is left as it is).\n";
 
 struct Args {
     std::string edition = "draw";
@@ -28,6 +33,7 @@ struct Args {
     TryPlan plan;
     std::string json;
     std::string knownFlaws;
+    bool applyStars = false;
 };
 
 Args Parse(int argc, char** argv) {
@@ -44,6 +50,7 @@ Args Parse(int argc, char** argv) {
         else if (w == "--seed") a.plan.seed = std::stoull(value());
         else if (w == "--json") a.json = value();
         else if (w == "--known-flaws") a.knownFlaws = value();
+        else if (w == "--apply-stars") a.applyStars = true;
         else if (w == "--help") {
             std::cout << kUsage;
             std::exit(0);
@@ -80,9 +87,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = engine::Assets::Root();
     try {
         const LevelFacts facts = LevelFacts::Load(root, args.edition, args.level);
-        char solutionName[32];
-        std::snprintf(solutionName, sizeof solutionName, "level%02d.json", args.level);
-        const auto solutionFile = root / "solutions" / args.edition / solutionName;
+        // The reference goes with the level file (solutions/<edition>/levelNN.json beside
+        // levels/<edition>/levelNN.json), wherever the catalogue places that file.
+        const auto solutionFile = root / "solutions" / args.edition / std::filesystem::path(facts.file).filename();
         const nlohmann::json solution =
             std::filesystem::is_regular_file(solutionFile) ? ReadJsonFile(solutionFile) : nlohmann::json::array();
 
@@ -117,6 +124,16 @@ int main(int argc, char** argv) {
         if (stars.starConfigs.empty()) std::cout << "none";
         else std::cout << nlohmann::json(stars.starConfigs).dump();
         std::cout << " (" << stars.note << ")\n";
+        bool starsWritten = false;
+        if (args.applyStars) {
+            std::cout << "  starConfigs: ";
+            // Thresholds above every cheap win cure a cheap three-star win, and nothing else.
+            const bool curable = std::all_of(v.flaws.begin(), v.flaws.end(), [](const std::string& f) { return f == "cheap-three-stars"; });
+            if (!curable) std::cout << "left as they are (the level fails the check)\n";
+            else if (stars.starConfigs.empty()) std::cout << "left as they are (nothing to suggest)\n";
+            else if ((starsWritten = WriteStarConfigs(root / facts.file, stars.starConfigs))) std::cout << "written to " << facts.file << "\n";
+            else std::cout << facts.file << " already has them\n";
+        }
         if (haveList) std::cout << "  known-flaws list: " << listed.status << (listed.message.empty() ? "" : ": " + listed.message) << "\n";
 
         if (!args.json.empty()) {
@@ -152,6 +169,7 @@ int main(int argc, char** argv) {
                 {"inkLength", facts.inkLength},
                 {"suggestedStarConfigs", stars.starConfigs},
                 {"starsNote", stars.note},
+                {"starsWritten", starsWritten},
                 {"seconds", seconds},
                 {"results", tryList},
             };

@@ -73,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(AudioClips, AudioClipSynthesis,
                          ::testing::Values(ClipCase{"Slice", 0.25f}, ClipCase{"PencilScratch", 0.08f},
                                            ClipCase{"WinJingle", 1.0f}, ClipCase{"Pop", 0.12f},
                                            ClipCase{"RopeSnap", 0.3f}, ClipCase{"Thud", 0.3f},
-                                           ClipCase{"Knock", 0.12f}),
+                                           ClipCase{"Knock", 0.12f}, ClipCase{"Squash", 0.35f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioClips, EveryListedNameSynthesisesAndUnknownNamesGiveNull) {
-    EXPECT_EQ(AudioClips::Names().size(), 7u);
+    EXPECT_EQ(AudioClips::Names().size(), 8u);
     for (const auto& name : AudioClips::Names()) EXPECT_NE(AudioClips::Get(name), nullptr) << name;
     EXPECT_EQ(AudioClips::Get("Trumpet"), nullptr);
     EXPECT_EQ(AudioClips::Get(""), nullptr);

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +80,54 @@ TEST(GuiImage, TheCircleImageIsARoundSmoothDisc) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) covered += alpha(x, y) / 255.0;
     EXPECT_NEAR(covered, M_PI * n * n / 4.0, n * 0.5);
+}
+
+TEST(GuiImage, TheStarImageIsAFivePointedStarPointUp) {
+    const auto star = engine::UiShapes::Star();
+    const int n = star->width;
+    ASSERT_EQ(star->height, n);
+    ASSERT_EQ(star->rgba.size(), static_cast<size_t>(n * n * 4));
+    auto alpha = [&](float u, float v) {
+        const int x = std::clamp(static_cast<int>(u * n), 0, n - 1), y = std::clamp(static_cast<int>(v * n), 0, n - 1);
+        return star->rgba[(static_cast<size_t>(y) * n + x) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(0.5f, 0.5f), 255);
+    for (float u : {0.0f, 0.999f})
+        for (float v : {0.0f, 0.999f}) EXPECT_EQ(alpha(u, v), 0) << u << ", " << v;
+    // Along each point's direction it is filled far out; half-way between two
+    // points, at the same distance from the centre, it is empty.
+    const glm::vec2 c(0.5f, 0.5f + 0.5f * (0.5f - 0.06f) * (1.0f - 0.809017f));
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const float point = glm::radians(-90.0f + 72.0f * static_cast<float>(k));
+        const float notch = point + glm::radians(36.0f);
+        const glm::vec2 out = c + 0.36f * glm::vec2(std::cos(point), std::sin(point));
+        const glm::vec2 in = c + 0.36f * glm::vec2(std::cos(notch), std::sin(notch));
+        EXPECT_EQ(alpha(out.x, out.y), 255);
+        EXPECT_EQ(alpha(in.x, in.y), 0);
+        EXPECT_TRUE(engine::UiShapes::InStar(out.x, out.y));
+        EXPECT_FALSE(engine::UiShapes::InStar(in.x, in.y));
+    }
+    // Mirrored left to right, with a smooth edge.
+    int partly = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int a = star->rgba[(static_cast<size_t>(y) * n + x) * 4 + 3];
+            EXPECT_NEAR(a, star->rgba[(static_cast<size_t>(y) * n + (n - 1 - x)) * 4 + 3], 2) << x << ", " << y;
+            partly += a > 0 && a < 255;
+        }
+    EXPECT_GT(partly, n);
+}
+
+TEST(GuiImage, AStarShapeIsOneQuadOfTheStarImage) {
+    GuiScene s(1080, 1920);
+    engine::Canvas* canvas = s.AddCanvas();
+    engine::UiImage* mark = s.Image(&canvas->gameObject(), "Mark", {10, 10, 50, 50});  // 100 x 100 on screen
+    mark->shape = engine::UiImage::Shape::Star;
+    s.Frame();
+    ASSERT_EQ(engine::DrawLists::Ui().size(), 1u);
+    EXPECT_EQ(engine::DrawLists::Ui()[0].image, engine::UiShapes::Star());
+    EXPECT_EQ(engine::DrawLists::Ui()[0].rect, glm::vec4(20, 20, 100, 100));
 }
 
 TEST(GuiImage, ShapesAreDrawnWithTheCircleImage) {

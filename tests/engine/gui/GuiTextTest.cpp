@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GuiScene.h"
 #include "engine/gui/TextRasterizer.h"
 
@@ -111,11 +113,42 @@ TEST(GuiText, AMissingFontIsOneErrorAndNoText) {
         ASSERT_EQ(s.problems.size(), 1u);
         EXPECT_THAT(s.problems[0], ::testing::HasSubstr("/nonexistent/fonts/NoSuchFont.ttf"));
     }
-    engine::TextRasterizer::SetFontPath(engine::TextRasterizer::kDefaultFontPath);
+    engine::TextRasterizer::SetFontPath(engine::TextRasterizer::DefaultFontPath());
     GuiScene s;
     auto* label = s.Element(&s.AddCanvas()->gameObject(), "C", {0, 0, 100, 40})->AddComponent<engine::UiText>();
     label->SetText("back");
     EXPECT_TRUE(label->image());
+}
+
+TEST(GuiText, TheRoundedFontIsTheDefaultAndASymbolItLacksComesFromTheFallback) {
+    using engine::TextRasterizer;
+    std::error_code ec;
+    const bool rounded = std::filesystem::is_regular_file(TextRasterizer::kRoundedFontPath, ec);
+    EXPECT_EQ(TextRasterizer::DefaultFontPath(),
+              rounded ? TextRasterizer::kRoundedFontPath : TextRasterizer::kFallbackFontPath);
+    EXPECT_EQ(TextRasterizer::fontPath(), TextRasterizer::DefaultFontPath());
+    EXPECT_EQ(TextRasterizer::FontFileFor("Level complete!"), TextRasterizer::fontPath());
+    EXPECT_EQ(TextRasterizer::FontFileFor("WORLD 12"), TextRasterizer::fontPath());
+    // The settings gear is not in the rounded font: the whole label falls back.
+    EXPECT_EQ(TextRasterizer::FontFileFor("\u2699"), TextRasterizer::kFallbackFontPath);
+    const auto gear = TextRasterizer::Render("\u2699", 40);
+    ASSERT_TRUE(gear);
+    EXPECT_GT(InkedPixels(*gear), 200);
+
+    // Another font chosen by hand is used as it is, the fallback still
+    // standing in for what it lacks.
+    TextRasterizer::SetFontPath(TextRasterizer::kFallbackFontPath);
+    EXPECT_EQ(TextRasterizer::FontFileFor("Retry"), TextRasterizer::kFallbackFontPath);
+    TextRasterizer::SetFontPath(TextRasterizer::DefaultFontPath());
+    if (rounded) {
+        // The two fonts draw the same word differently.
+        const auto a = TextRasterizer::Render("Retry", 32);
+        TextRasterizer::SetFontPath(TextRasterizer::kFallbackFontPath);
+        const auto b = TextRasterizer::Render("Retry", 32);
+        TextRasterizer::SetFontPath(TextRasterizer::DefaultFontPath());
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->width != b->width || a->rgba != b->rgba);
+    }
 }
 
 }  // namespace

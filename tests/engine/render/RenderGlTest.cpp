@@ -121,6 +121,26 @@ TEST_F(RenderGl, RedBoxInFrontOfBlueBackground) {
     EXPECT_TRUE(Near(png.At(kWidth - 3, kHeight - 3), kBlue));
 }
 
+TEST_F(RenderGl, ASkyFadesFromItsTopColourToTheBackgroundAndObjectsDrawOverIt) {
+    engine::Camera* cam = scene->MainCamera({0, 0, -10}, kBlue);
+    RenderScene::Paint("gl-red", kRed);
+    scene->Shape("Box", "box", {0, 0, 0}, {2, 2, 2}, "gl-red");
+    cam->backgroundTopColor = kGreen;
+    PngFile png = Frame();
+    EXPECT_TRUE(Near(png.At(kWidth / 2, 0), glm::vec3(kGreen), 8));
+    EXPECT_TRUE(Near(png.At(3, kHeight - 1), glm::vec3(kBlue), 8));
+    EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 4), glm::mix(glm::vec3(kGreen), glm::vec3(kBlue), 0.25f), 8))
+        << "a straight blend down the screen";
+    EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), kRed)) << "the world is drawn over the sky";
+    // Half the top colour at the top; none: the plain background.
+    cam->backgroundTopColor = glm::vec4(0, 1, 0, 0.5f);
+    png = Frame();
+    EXPECT_TRUE(Near(png.At(kWidth / 2, 0), glm::vec3(0, 0.5f, 0.5f), 8));
+    cam->backgroundTopColor = glm::vec4(0.0f);
+    png = Frame();
+    EXPECT_TRUE(Near(png.At(kWidth / 2, 0), kBlue));
+}
+
 TEST_F(RenderGl, BoxIsWhereTheCameraProjectsIt) {
     engine::Camera* cam = scene->MainCamera({0, 0, -10}, kBlue);
     RenderScene::Paint("gl-red", kRed);

@@ -3,6 +3,7 @@
 #include "LevelScene.h"
 #include "drawing/InkBar.h"
 #include "engine/gui/UiImage.h"
+#include "engine/gui/UiRect.h"
 
 TEST(InkBarTest, FillsClampAndTheStopIsStrictlyAboveFivePercent) {
     GameWorld w;
@@ -85,4 +86,59 @@ TEST(InkBarTest, TheInkValueDecidesAndTheBarOnlyShowsIt) {
     ink->RegisterInkLength(10.0f);
     EXPECT_FLOAT_EQ(ink->GetInkLeft(), 0.5f);
     EXPECT_TRUE(ink->CanDraw());
+}
+
+TEST(InkBarTest, EachStarMarkSitsAtItsThresholdAndDimsOnceTheInkDrainsToIt) {
+    GameWorld w;
+    auto level = SimpleLevel();
+    level->inkLength = 10;
+    level->starConfigs = {0.2f, 0.3f, 0.5f};
+    LoadOneLevelScene(w, level);
+    w.rt->Frame(0.02);
+    auto* bar = w.rt->CreateObject("Bar");
+    bar->SetActive(false);
+    bar->AddComponent<engine::UiRect>()->sizeDelta = {300, 26};
+    auto* ink = bar->AddComponent<InkBar>();
+    const glm::vec4 gold(1.0f, 0.8f, 0.2f, 1.0f);
+    engine::UiImage* marks[3];
+    engine::ObjectRef* slots[] = {&ink->m_Star1, &ink->m_Star2, &ink->m_Star3};
+    for (int k = 0; k < 3; ++k) {
+        auto* star = w.rt->CreateObject("S" + std::to_string(k + 1), &bar->transform());
+        star->AddComponent<engine::UiRect>();
+        marks[k] = star->AddComponent<engine::UiImage>();
+        marks[k]->shape = engine::UiImage::Shape::Star;
+        marks[k]->color = gold;
+        *slots[k] = star;
+    }
+    bar->SetActive(true);
+    w.rt->Frame(0.02);
+    for (int k = 0; k < 3; ++k) {
+        const auto* rect = marks[k]->gameObject().GetComponent<engine::UiRect>();
+        EXPECT_FLOAT_EQ(rect->anchorMin.x, level->starConfigs[k]) << "placed by share of the bar, whatever its width";
+        EXPECT_FLOAT_EQ(rect->anchorMax.x, level->starConfigs[k]);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 0.0f);
+    }
+
+    struct Case {
+        float used;
+        bool lit[3];
+    } cases[] = {{0.0f, {true, true, true}},   {4.9f, {true, true, true}},   {5.0f, {true, true, false}},
+                 {6.9f, {true, true, false}},  {7.1f, {true, false, false}}, {8.0f, {false, false, false}},
+                 {10.0f, {false, false, false}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.used);
+        ink->RegisterInkLength(c.used);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(ink->IsStarMarkLit(k), c.lit[k]);
+            // Lit is exactly the star the win would give for this ink.
+            EXPECT_EQ(c.lit[k], ink->GetInkLeft() > level->starConfigs[k]);
+            if (c.lit[k]) {
+                EXPECT_EQ(marks[k]->color, gold);
+            } else {
+                EXPECT_NEAR(marks[k]->color.a, gold.a * InkBar::DIM_ALPHA, 1e-6);
+                EXPECT_FLOAT_EQ(marks[k]->color.r, marks[k]->color.b) << "greyed";
+            }
+        }
+    }
 }

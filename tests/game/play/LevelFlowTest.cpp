@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
+#include "EffectManagers.h"
 #include "LevelScene.h"
 #include "characters/Head.h"
 #include "characters/HeadlessBody.h"
@@ -321,3 +323,50 @@ TEST_F(LevelFlowHintsTest, TheLossPanelSaysWhy) {
         EXPECT_EQ(reason->text(), c.text);
     }
 }
+
+struct ConfettiCase {
+    bool twoPairs;
+    int completing;  // which body reports last
+};
+void PrintTo(const ConfettiCase& c, std::ostream* os) {
+    *os << (c.twoPairs ? "two pairs, body " : "one pair, body ") << c.completing;
+}
+class WinConfetti : public LevelFlowTest, public ::testing::WithParamInterface<ConfettiCase> {};
+
+TEST_P(WinConfetti, BurstsAboveTheBodyThatCompletedTheLevel) {
+    const ConfettiCase c = GetParam();
+    auto level = SimpleLevel();
+    if (c.twoPairs) {
+        level->hasSecondHeadBody = true;
+        level->headBodyName2 = GameConstant::HeadBodyName::BoyWithCap;
+        level->headTransformConfig2.position = {2, 4, 0};
+        level->bodyTransformConfig2.position = {-4, 0.25f, 0};
+    }
+    Load(level);
+    AddParticleManager(*w.rt, {Particles::Confetti});
+    w.rt->Frame(0.02);
+    auto bodies = w.rt->FindAll<HeadlessBody>();
+    ASSERT_EQ(bodies.size(), c.twoPairs ? 2u : 1u);
+    HeadlessBody* last = bodies[c.completing];
+    for (HeadlessBody* b : bodies)
+        if (b != last) EventManager::TriggerEvent(Events::OnTargetReachedGoal, b);
+    EXPECT_TRUE(engine::Recorder::Category("particles").empty()) << "no confetti before the win";
+    EventManager::TriggerEvent(Events::OnTargetReachedGoal, last);
+    ASSERT_TRUE(lc->IsLevelSuccesful());
+    auto particles = engine::Recorder::Category("particles");
+    ASSERT_EQ(particles.size(), 1u);
+    EXPECT_EQ(particles[0]["name"], "Confetti");
+    const glm::vec3 feet = last->transform().position();
+    const auto& at = particles[0]["position"];
+    EXPECT_NEAR(at[0].get<float>(), feet.x, 1e-4f);
+    EXPECT_NEAR(at[1].get<float>(), feet.y + LevelController::CONFETTI_HEIGHT, 1e-4f);
+    EXPECT_NEAR(at[2].get<float>(), feet.z, 1e-4f);
+    EXPECT_GT(at[1].get<float>(), feet.y + 1.8f) << "over the body's head, not inside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(, WinConfetti,
+                         ::testing::Values(ConfettiCase{false, 0}, ConfettiCase{true, 0}, ConfettiCase{true, 1}),
+                         [](const auto& info) {
+                             return std::string(info.param.twoPairs ? "TwoPairsBody" : "OnePairBody") +
+                                    std::to_string(info.param.completing);
+                         });

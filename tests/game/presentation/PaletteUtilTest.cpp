@@ -112,9 +112,15 @@ TEST(PaletteUtilTest, TheMainCameraBackgroundFollowsTheFog) {
     palette.fogColor = {0.3f, 0.6f, 0.9f, 1.0f};
     PaletteUtil::ApplyPallete(nullptr, &palette);
     EXPECT_EQ(camera->backgroundColor, glm::vec4(0.3f, 0.6f, 0.9f, 1.0f));
+    EXPECT_EQ(camera->backgroundTopColor.a, 0.0f) << "no sky: a plain background";
+    palette.skyTopColor = {0.5f, 0.7f, 1.0f, 1.0f};
+    PaletteUtil::ApplyPallete(nullptr, &palette);
+    EXPECT_EQ(camera->backgroundTopColor, glm::vec4(0.5f, 0.7f, 1.0f, 1.0f)) << "the sky fades to the fog from this";
+    EXPECT_EQ(camera->backgroundColor, glm::vec4(0.3f, 0.6f, 0.9f, 1.0f));
     // No palette: nothing moves.
     PaletteUtil::ApplyPallete(nullptr, nullptr);
     EXPECT_EQ(camera->backgroundColor, glm::vec4(0.3f, 0.6f, 0.9f, 1.0f));
+    EXPECT_EQ(camera->backgroundTopColor, glm::vec4(0.5f, 0.7f, 1.0f, 1.0f));
 }
 
 // The shipped look: every palette writes the same slots, each of them has a
@@ -152,6 +158,11 @@ TEST(PaletteDataTest, ShippedPalettesCoverEverySlotAndBringTheirEffects) {
             EXPECT_EQ(it->ParticleTemplate->name(), std::string("Effect_") + effect + "_" + name);
         }
         fogs.insert(glm::vec3(palette->fogColor));
+        // A sky that fades from its own top colour, light enough for the dark
+        // interface text at the top of the screen.
+        EXPECT_EQ(palette->skyTopColor.a, 1.0f);
+        EXPECT_NE(glm::vec3(palette->skyTopColor), glm::vec3(palette->fogColor));
+        EXPECT_GT(palette->skyTopColor.r * 0.3f + palette->skyTopColor.g * 0.59f + palette->skyTopColor.b * 0.11f, 0.55f);
         ++count;
     }
     EXPECT_GE(count, 5);

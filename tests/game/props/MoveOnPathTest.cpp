@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GameWorld.h"
 #include "engine/core/Template.h"
 #include "engine/input/Fingers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/EventDelegateManager.h"
+#include "framework/EventManager.h"
 #include "props/MoveOnPath.h"
+
+using Velmo::Settings::Events;
+using Velmo::Tech::EventManager;
 
 namespace {
 engine::TemplateRef Inline(const std::string& json) {
@@ -14,7 +21,8 @@ engine::TemplateRef Inline(const std::string& json) {
 }
 
 // A mover under a parent at (10, 0, 0) whose path runs 2 right, then 2 up, in
-// the parent's space: 4 units in 2 seconds, linear.
+// the parent's space: 4 units in 2 seconds, linear, setting off on its first
+// frame (not waiting for play).
 struct MoveOnPathTest : ::testing::Test {
     GameWorld w;
     engine::GameObject* parent = nullptr;
@@ -29,6 +37,7 @@ struct MoveOnPathTest : ::testing::Test {
         path->wayPoints = {{2, 0, 0}, {2, 2, 0}};
         path->duration = 2.0f;
         path->ease = engine::Ease::Linear;
+        path->m_WaitForGameStart = false;
     }
     void Start() {
         mover->SetActive(true);
@@ -135,7 +144,7 @@ TEST_F(MoveOnPathTest, ADisabledMoverNoLongerHearsFingers) {
 TEST(MoveOnPathDataTest, WithoutATargetItMovesItsOwnObjectAsTheDataSays) {
     GameWorld w;
     auto t = Inline(R"({"position": [1, 1, 0], "components": [{"type": "MoveOnPath",
-        "wayPoints": [[1, 5, 0]], "duration": 1, "ease": "InQuad", "loop": false}]})");
+        "wayPoints": [[1, 5, 0]], "duration": 1, "ease": "InQuad", "loop": false, "m_WaitForGameStart": false}]})");
     engine::GameObject* o = t->Instantiate(*w.rt);
     auto* path = o->GetComponent<MoveOnPath>();
     ASSERT_NE(path, nullptr);
@@ -161,6 +170,7 @@ TEST(MoveOnPathPlatform, AKinematicPlatformCarriesWhatRestsOnIt) {
     path->wayPoints = {{4, 0, 0}};
     path->duration = 2.0f;
     path->ease = engine::Ease::InOutSine;
+    path->m_WaitForGameStart = false;
     engine::GameObject* crate = w.rt->CreateObject("Crate");
     crate->transform().SetPosition({0.0f, 0.45f, 0.0f});
     crate->AddComponent<engine::Rigidbody>();
@@ -170,4 +180,94 @@ TEST(MoveOnPathPlatform, AKinematicPlatformCarriesWhatRestsOnIt) {
     EXPECT_NEAR(platform->transform().position().x, 4.0f, 0.05f) << "the platform got to its end";
     EXPECT_GT(crate->transform().position().x - crateStart, 3.0f) << "the crate rode along (slipping a little as it starts)";
     EXPECT_NEAR(crate->transform().position().y, 0.45f, 0.05f) << "still on top";
+}
+
+namespace {
+// The shipped lift in a world with the level's event buses: once play has
+// begun it dips 3 units and comes back in 7 s, InOutSine over the whole pass,
+// so t seconds into a pass it is 6 (1 - cos(pi t / 7)) / 2 units along it.
+struct WaitingLift {
+    GameWorld w;
+    engine::GameObject* lift = nullptr;
+    MoveOnPath* path = nullptr;
+    WaitingLift() {
+        w.rt->CreateObject("EventManager")->AddComponent<EventManager>();
+        w.rt->CreateObject("EventDelegateManager")->AddComponent<EventDelegateManager>();
+        engine::GameObject* root =
+            engine::Assets::LoadTemplate("MovingPlatform")->Instantiate(*w.rt, {1, 6, 0}, glm::quat(1, 0, 0, 0));
+        lift = root->transform().Find("Lift") ? &root->transform().Find("Lift")->gameObject() : nullptr;
+        path = lift ? lift->GetComponent<MoveOnPath>() : nullptr;
+    }
+    float Y() const { return lift->transform().position().y; }
+    static void BeginPlay() { EventManager::TriggerEvent(Events::OnGameStart, true); }
+};
+}  // namespace
+
+TEST(MoveOnPathWaiting, TheShippedLiftStandsStillUntilPlayBeginsThenMoves) {
+    WaitingLift l;
+    ASSERT_TRUE(l.path);
+    EXPECT_TRUE(l.path->m_WaitForGameStart) << "a level's lift waits for play";
+    l.w.Run(3.0);
+    EXPECT_FLOAT_EQ(l.Y(), 6.0f) << "at rest before play";
+    EXPECT_FALSE(l.path->HasBegun());
+    EXPECT_FALSE(l.path->pathAnimation.IsActive());
+    WaitingLift::BeginPlay();
+    EXPECT_TRUE(l.path->HasBegun());
+    l.w.Run(1.75);  // a quarter of the time: (1 - cos(pi / 4)) / 2 of the way
+    EXPECT_NEAR(l.Y(), 6.0f - 6.0f * 0.1464f, 0.05f);
+    l.w.Run(1.75);
+    EXPECT_NEAR(l.Y(), 3.0f, 0.05f) << "at the bottom";
+    WaitingLift::BeginPlay();  // a second start changes nothing
+    l.w.Run(3.5);
+    EXPECT_NEAR(l.Y(), 6.0f, 0.05f) << "back at the top after one pass";
+}
+
+TEST(MoveOnPathWaiting, TheLiftIsWhereItWasAtTheSameMomentOfPlayWhenPlayBeganLaterOrSooner) {
+    // Play beginning 0.3 s or 4.5 s (or 10 s) into the level: the same pose at
+    // the same time after it, and along the way.
+    const double starts[] = {0.3, 4.5, 10.0};
+    const double after[] = {0.5, 2.0, 3.0, 5.25};
+    std::vector<std::vector<float>> poses;
+    for (double start : starts) {
+        WaitingLift l;
+        ASSERT_TRUE(l.path);
+        l.w.Run(start);
+        EXPECT_FLOAT_EQ(l.Y(), 6.0f) << "still at rest at " << start << " s";
+        WaitingLift::BeginPlay();
+        std::vector<float> ys;
+        double ran = 0.0;
+        for (double t : after) {
+            l.w.Run(t - ran);
+            ran = t;
+            ys.push_back(l.Y());
+        }
+        poses.push_back(ys);
+    }
+    for (size_t k = 1; k < poses.size(); ++k)
+        for (size_t i = 0; i < poses[0].size(); ++i)
+            EXPECT_NEAR(poses[k][i], poses[0][i], 1e-3f) << "start " << starts[k] << " s, " << after[i] << " s into play";
+    EXPECT_LT(poses[0][1], 6.0f - 0.5f) << "it did move";
+}
+
+TEST(MoveOnPathWaiting, AFingerSlowsTheLiftOnceItMovesAndTheDrawingFingerDoesNot) {
+    // The stroke that starts play went down and came up before the lift set
+    // off: it moves at full speed; a finger down later slows it to a fifth.
+    WaitingLift l;
+    ASSERT_TRUE(l.path);
+    engine::Finger f;
+    f.index = 0;
+    engine::Fingers::RaiseDown(f);
+    l.w.Run(0.5);
+    engine::Fingers::RaiseUp(f);
+    WaitingLift::BeginPlay();
+    // On the way down y = 6 - 3 (1 - cos(pi t / 7)), t seconds of path time.
+    const auto at = [](double t) { return 6.0f - 3.0f * (1.0f - std::cos(3.14159265f * static_cast<float>(t) / 7.0f)); };
+    l.w.Run(1.0);
+    EXPECT_NEAR(l.Y(), at(1.0), 0.03f) << "full speed";
+    engine::Fingers::RaiseDown(f);
+    l.w.Run(1.0);
+    EXPECT_NEAR(l.Y(), at(1.2), 0.03f) << "a fifth of the speed while the finger is down";
+    engine::Fingers::RaiseUp(f);
+    l.w.Run(0.5);
+    EXPECT_NEAR(l.Y(), at(1.7), 0.03f) << "full speed again";
 }

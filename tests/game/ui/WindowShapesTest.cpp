@@ -116,7 +116,7 @@ glm::vec4 OnScreen(const engine::Bounds& b) {
 
 const std::vector<std::string> kTopBar{"Canvas/InkBar", "Canvas/Retry", "Canvas/Skip", "Canvas/Hud/LevelNumber",
                                        "Canvas/Hud/ZoningBar"};
-const std::vector<std::string> kBottomBar{"Canvas/Hud/Coins", "Canvas/Hud/LevelProgress",
+const std::vector<std::string> kBottomBar{"Canvas/Hud/Coins", "Canvas/Hud/LevelProgress", "Canvas/Pause",
                                           "Canvas/SettingsPanel/Settings"};
 
 struct Case {

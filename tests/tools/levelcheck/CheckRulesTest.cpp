@@ -162,6 +162,10 @@ TEST(LevelCheckRules, SuggestedStarsKeepThreeStarsNearTheReferenceAndAboveCheapW
         // Half a swipe of four under one swipe's 0.75.
         {"slice, no cheap win", "slice", 4.0, 0.75, -1.0, {0.0, 0.312, 0.625}},
         {"slice, a one-swipe cheap win", "slice", 4.0, 0.75, 0.75, {}},
+        // A reference that leaves 0.6 units of seven: three stars need half of what it leaves.
+        {"draw, less than two units to spare", "draw", 7.0, 0.086, -1.0, {0.0, 0.021, 0.043}},
+        {"draw, less than two units to spare, a cheap win above half", "draw", 7.0, 0.086, 0.05, {0.0, 0.025, 0.05}},
+        {"slice, one swipe of eight to spare", "slice", 8.0, 0.125, -1.0, {0.0, 0.031, 0.062}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,3 +151,32 @@ TEST(LevelCheckProgram, ABadCommandLineOrLevelExitsTwo) {
         EXPECT_EQ(RunCheck(args, dir).exitCode, 2);
     }
 }
+
+// The reference is the solution that goes with the level's file
+// (solutions/<edition>/levelNN.json for levels/<edition>/levelNN.json), wherever
+// the catalogue places that file: the first and the last level of each edition.
+TEST(LevelCheckProgram, TheReferenceIsTheSolutionOfTheLevelFile) {
+    for (const char* edition : {"draw", "slice"}) {
+        const auto scene = ReadJson(std::filesystem::path(HEADWAY_ASSETS_DIR) / "scenes" / edition / "game.json");
+        std::vector<std::string> catalogue;
+        for (const auto& object : scene["objects"])
+            for (const auto& component : object.value("components", nlohmann::json::array()))
+                if (component.value("type", "") == "GameController")
+                    for (const auto& entry : component["m_LevelConfigs"]) catalogue.push_back(entry.get<std::string>());
+        ASSERT_FALSE(catalogue.empty()) << edition;
+        for (const int level : {1, static_cast<int>(catalogue.size())}) {
+            const std::string file = catalogue[static_cast<size_t>(level - 1)];
+            SCOPED_TRACE(std::string(edition) + " " + std::to_string(level) + " " + file);
+            const auto solution = ReadJson(std::filesystem::path(HEADWAY_ASSETS_DIR) / "solutions" / edition /
+                                           std::filesystem::path(file).filename());
+            TempDir dir;
+            const auto report = Report(dir, edition, level, "report.json");
+            ASSERT_TRUE(report.contains("results")) << report.dump();
+            EXPECT_EQ(report["file"], file);
+            const auto& reference = report["results"][0];
+            ASSERT_EQ(reference["name"], "reference");
+            EXPECT_EQ(reference["script"], solution);
+            EXPECT_EQ(reference["result"], "won");
+        }
+    }
+}

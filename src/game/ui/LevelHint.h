@@ -1,0 +1,83 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
+
+namespace engine {
+class UiText;
+}
+
+// The level's one-line hint (its hintText) on the game canvas: shown when the
+// level opens, at the top of the play area under the top bar, and put away at
+// the first finger down anywhere, as the gesture hand is. Where a head or a
+// body stands under that place the hint goes to the bottom of the play area,
+// over the bottom bar, unless something stands there too. A level without a
+// hint shows nothing. Every load of a level shows its hint again (a retry
+// too), so a player back from a break still reads it.
+class LevelHint : public engine::Component {
+public:
+    enum class Place { Top, Bottom };
+
+    // Characters a line of the hint holds before it breaks at a space.
+    static constexpr size_t LINE_LENGTH = 36;
+
+    // The hint's box (inactive until shown): anchored and sized by this
+    // component, with the label inside it.
+    engine::ObjectRef m_Panel;
+    engine::Ref<engine::UiText> m_Label;
+    // Reference pixels: the box's width, its top edge below the canvas top,
+    // its bottom edge above the canvas bottom, the height of a line, the room
+    // above and below the lines, and the room kept clear around a head or a
+    // body.
+    float m_Width = 500.0f;
+    float m_TopOffset = 164.0f;
+    float m_BottomOffset = 104.0f;
+    float m_LineHeight = 30.0f;
+    float m_Padding = 10.0f;
+    float m_Clearance = 12.0f;
+
+    template <class F>
+    static void Reflect(F& f) {
+        f("m_Panel", &LevelHint::m_Panel);
+        f("m_Label", &LevelHint::m_Label);
+        f("m_Width", &LevelHint::m_Width);
+        f("m_TopOffset", &LevelHint::m_TopOffset);
+        f("m_BottomOffset", &LevelHint::m_BottomOffset);
+        f("m_LineHeight", &LevelHint::m_LineHeight);
+        f("m_Padding", &LevelHint::m_Padding);
+        f("m_Clearance", &LevelHint::m_Clearance);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void LateUpdate() override;
+
+    // The level's hint text (empty for none), whether it was shown when the
+    // level opened, whether it is on screen now, and where it sits.
+    const std::string& text() const { return text_; }
+    bool wasShown() const { return shown_; }
+    bool isVisible() const;
+    Place place() const { return place_; }
+
+    // `text` broken into lines of at most `lineLength` characters at spaces
+    // (a longer word keeps a line of its own).
+    static std::string Wrap(std::string_view text, size_t lineLength);
+
+private:
+    void Hide();
+    void PlaceBox();
+    // Whether a head or a body covers the band [top, bottom] of reference
+    // pixels from the canvas top.
+    bool Covered(float top, float bottom) const;
+
+    std::string text_;
+    bool shown_ = false;
+    bool placed_ = false;
+    int lines_ = 1;
+    Place place_ = Place::Top;
+    engine::Subscription fingerDown_;
+};

@@ -1,0 +1,95 @@
+// Multisampling of the GL window: asked for, the window opens with what the
+// driver grants and draws as before; "auto" keeps it to graphics cards; a
+// plain framebuffer is what is left when it is not offered. Skipped, with
+// the reason, where no OpenGL 3.3 context can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "GlDriverPin.h"
+#include "PngFile.h"
+#include "RenderScene.h"
+#include "TempDir.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/GlWindow.h"
+
+using render_test::PngFile;
+using render_test::RenderScene;
+
+namespace {
+
+// Pixels along a row across a tilted box's edge that are neither box nor
+// background: the blend multisampling leaves at an edge.
+int EdgeBlends(int samples, int* obtained, std::string* device) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::GlRenderer renderer;
+    try {
+        renderer.Open("Headway multisampling test", 200, 200, samples);
+        render_test::KeepGlDriverLoaded();
+    } catch (const std::exception& e) {
+        *device = std::string("no OpenGL 3.3 context: ") + e.what();
+        return -1;
+    }
+    *obtained = renderer.samples();
+    *device = renderer.deviceName();
+    RenderScene scene;
+    scene.rt->AddSystem(&renderer);
+    engine::RenderSettings::ambientLight = glm::vec3(1.0f);
+    scene.MainCamera({0, 0, -10}, {0, 0, 0, 1});
+    RenderScene::Paint("msaa-white", {1, 1, 1, 1});
+    engine::MeshRenderer* box = scene.Shape("Box", "box", {0, 0, 0}, {3, 3, 0.1f}, "msaa-white");
+    box->transform().SetEulerAngles({0, 0, 17});
+    scene.rt->Frame(0.02f);
+    TempDir dir;
+    const std::string path = (dir / "edge.png").string();
+    EXPECT_TRUE(renderer.Screenshot(path));
+    PngFile png;
+    EXPECT_TRUE(png.Load(path));
+    int blends = 0, lit = 0;
+    for (int y = 40; y < 160; y += 4)
+        for (int x = 0; x < 200; ++x) {
+            const int v = png.At(x, y).x;
+            blends += v > 20 && v < 235;
+            lit += v >= 235;
+        }
+    EXPECT_GT(lit, 500) << "the box is drawn";
+    scene.rt->RemoveSystem(&renderer);
+    return blends;
+}
+
+TEST(RenderMultisample, AskedForItSmoothsEdgesWhereOfferedAndOtherwiseFallsBackToPlain) {
+    int plainSamples = -1, msaaSamples = -1;
+    std::string device;
+    const int plain = EdgeBlends(0, &plainSamples, &device);
+    if (plain < 0) GTEST_SKIP() << device;
+    EXPECT_EQ(plainSamples, 0);
+    const int smooth = EdgeBlends(4, &msaaSamples, &device);
+    ASSERT_GE(smooth, 0) << "asking for samples never costs the window: " << device;
+    if (msaaSamples == 0) {
+        EXPECT_EQ(smooth, plain) << "not offered: the same plain picture";
+    } else {
+        // Granted: the picture is drawn as before, never with harder edges.
+        // (Mesa's offscreen llvmpipe grants the samples but reads back
+        // unsmoothed edges, so how much smoother is not measured here.)
+        EXPECT_GE(msaaSamples, 2);
+        EXPECT_LE(msaaSamples, 4) << "no more than asked for";
+        EXPECT_GE(smooth, plain);
+    }
+}
+
+TEST(RenderMultisample, AutoKeepsItToGraphicsCards) {
+    int samples = -1;
+    std::string device;
+    if (EdgeBlends(engine::GlWindow::kAutoSamples, &samples, &device) < 0) GTEST_SKIP() << device;
+    // Here (a software rasteriser on the test machines) none; on a graphics
+    // card what the driver gave for 4.
+    if (engine::GlWindow::IsSoftwareDevice(device)) {
+        EXPECT_EQ(samples, 0) << device;
+    }
+    EXPECT_TRUE(engine::GlWindow::IsSoftwareDevice("llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa 22.3.6"));
+    EXPECT_FALSE(engine::GlWindow::IsSoftwareDevice("AMD Radeon RX 6600 (radeonsi, navi23), 4.6 (Core Profile) Mesa 22.3.6"));
+}
+
+}  // namespace
