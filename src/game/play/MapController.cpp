@@ -66,8 +66,22 @@ void MapController::Fill() {
     }
     const int furthest = GameController::FurthestLevel(count);
     const int cols = std::max(1, columns);
-    const float step = cellSize + cellGap;
-    const float width = static_cast<float>(cols) * step - cellGap;
+    const int rows = (count + cols - 1) / cols;
+    // Cells shrink, gaps with them, when the catalogue has more rows than the
+    // grid's area holds at the set size, so the last row never runs under the
+    // Play button.
+    float size = cellSize, gap = cellGap;
+    if (const auto* area = grid->GetComponent<engine::UiRect>()) {
+        const float fit = std::min((area->sizeDelta.x + gap) / static_cast<float>(cols),
+                                   (area->sizeDelta.y + gap) / static_cast<float>(rows));
+        if (fit > 0.0f && fit < size + gap) {
+            const float shrink = fit / (size + gap);
+            size *= shrink;
+            gap *= shrink;
+        }
+    }
+    const float step = size + gap;
+    const float width = static_cast<float>(cols) * step - gap;
     m_TotalStars = 0;
     for (int n = 1; n <= count; ++n) {
         engine::GameObject* cell = m_CellTemplate->Instantiate(runtime(), &grid->transform());
@@ -76,7 +90,7 @@ void MapController::Fill() {
         if (auto* rect = cell->GetComponent<engine::UiRect>()) {
             rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
             rect->pivot = {0.0f, 1.0f};
-            rect->sizeDelta = {cellSize, cellSize};
+            rect->sizeDelta = {size, size};
             rect->anchoredPosition = {-width * 0.5f + static_cast<float>(col) * step, -static_cast<float>(row) * step};
         }
         const bool open = n <= furthest;
