@@ -62,7 +62,7 @@ struct GlRenderer::Impl {
         GlProgram program;
         GLint viewProjection = -1, eye = -1, fogMode = -1, fogColor = -1, fogParams = -1, ambient = -1,
               lightCount = -1, lightDirection = -1, lightColor = -1, model = -1, normalMatrix = -1, color = -1,
-              texture = -1, flatNormals = -1;
+              texture = -1, flatNormals = -1, outline = -1;
         uint64_t preparedFrame = 0;  // the frame its scene uniforms were set for
         // The sources, until the program is built: on its first use, or in
         // the frames after the first one (BuildOneWaiting), so that the first
@@ -93,7 +93,7 @@ struct GlRenderer::Impl {
     };
 
     GlWindow window;
-    WorldProgram vertexLit, vertexLitTextured, pixelLit, unlit;
+    WorldProgram vertexLit, vertexLitTextured, vertexLitOutlined, pixelLit, unlit;
     GlProgram ui;
     GLint uiScreen = -1, uiTexture = -1;
     const WorldProgram* current = nullptr;
@@ -162,6 +162,7 @@ void GlRenderer::Impl::WorldProgram::EnsureBuilt() {
     color = program.Uniform("u_color");
     texture = program.Uniform("u_texture");
     flatNormals = program.Uniform("u_flatNormals");
+    outline = program.Uniform("u_outline");
     program.Use();
     if (texture >= 0) glUniform1i(texture, 0);
     preparedFrame = 0;
@@ -171,9 +172,12 @@ void GlRenderer::Impl::CreateResources() {
     using namespace gl_shaders;
     const std::string version = kVersion;
     const std::string textured = version + "#define TEXTURED 1\n";
+    const std::string outlined = version + "#define OUTLINE 1\n";
     vertexLit.Prepare("vertex-lit", version + kFog + kLight + kVertexLitVertex, version + kVertexLitFragment);
     vertexLitTextured.Prepare("textured vertex-lit", textured + kFog + kLight + kVertexLitVertex,
                               textured + kVertexLitFragment);
+    vertexLitOutlined.Prepare("outlined vertex-lit", outlined + kFog + kLight + kVertexLitVertex,
+                              outlined + kVertexLitFragment);
     pixelLit.Prepare("pixel-lit", version + kPixelLitVertex, version + kFog + kLight + kPixelLitFragment);
     unlit.Prepare("unlit", version + kFog + kUnlitVertex, version + kUnlitFragment);
     ui.Build("interface", version + kUiVertex, version + kUiFragment);
@@ -205,6 +209,7 @@ void GlRenderer::Impl::ReleaseResources() {
     skyBatch.Release();
     vertexLit.program.Release();
     vertexLitTextured.program.Release();
+    vertexLitOutlined.program.Release();
     pixelLit.program.Release();
     unlit.program.Release();
     ui.Release();
@@ -239,7 +244,7 @@ void GlRenderer::Impl::Render() {
 }
 
 void GlRenderer::Impl::BuildOneWaiting() {
-    for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &pixelLit})
+    for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit})
         if (!p->built()) {
             p->EnsureBuilt();
             glUseProgram(0);
@@ -367,8 +372,10 @@ void GlRenderer::Impl::DrawMesh(const MeshRenderer& r, const glm::vec4& color) {
     // Light per vertex where the mesh has normals and shows one side; per
     // pixel for flat meshes without normals and for both sides.
     const bool perPixel = !e->hasNormals || r.doubleSided;
-    WorldProgram& p = perPixel ? pixelLit : (image ? vertexLitTextured : vertexLit);
+    const bool outlined = !perPixel && !image && r.outline > 0.0f;
+    WorldProgram& p = perPixel ? pixelLit : (image ? vertexLitTextured : (outlined ? vertexLitOutlined : vertexLit));
     Use(p);
+    if (outlined) glUniform2f(p.outline, std::min(r.outline, 1.0f), r.outlineShade);
 
     const glm::mat4 model = r.transform().localToWorldMatrix();
     glm::mat3 normalMatrix(model);

@@ -2,7 +2,8 @@
 // The renderer's GLSL 3.30 programs. Light and fog are worked out per vertex
 // wherever the look allows it: a software rasteriser (Mesa's llvmpipe) then
 // spends next to nothing per pixel.
-//   vertex-lit mesh:  meshes with normals, one side; optionally textured
+//   vertex-lit mesh:  meshes with normals, one side; optionally textured or
+//                     outlined (the outline is worked out per pixel)
 //   pixel-lit mesh:   meshes without normals (flat, from the triangles) or
 //                     drawn double-sided
 //   unlit:            ribbons of lines and trails, billboards
@@ -67,14 +68,25 @@ out vec4 v_color;
 out vec2 v_uv;
 out float v_fog;
 #endif
+#ifdef OUTLINE
+out float v_fog;
+out vec3 v_world;
+out vec3 v_normal;
+#endif
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec4 base = u_color * a_color;
-    vec3 lit = base.rgb * lightAt(normalize(u_normalMatrix * a_normal));
+    vec3 normal = normalize(u_normalMatrix * a_normal);
+    vec3 lit = base.rgb * lightAt(normal);
 #ifdef TEXTURED
     v_color = vec4(lit, base.a);
     v_uv = a_uv;
     v_fog = fogFactor(world.xyz);
+#elif defined(OUTLINE)
+    v_color = vec4(lit, base.a);
+    v_fog = fogFactor(world.xyz);
+    v_world = world.xyz;
+    v_normal = normal;
 #else
     v_color = vec4(mix(u_fogColor, lit, fogFactor(world.xyz)), base.a);
 #endif
@@ -90,11 +102,30 @@ in float v_fog;
 uniform sampler2D u_texture;
 uniform vec3 u_fogColor;
 #endif
+#ifdef OUTLINE
+in float v_fog;
+in vec3 v_world;
+in vec3 v_normal;
+uniform vec3 u_fogColor;
+uniform vec3 u_eye;
+uniform vec2 u_outline;  // share of the apparent width, shade of the colour
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 c = v_color * texture(u_texture, v_uv);
     fragColor = vec4(mix(u_fogColor, c.rgb, v_fog), c.a);
+#elif defined(OUTLINE)
+    // How far out from the middle of the silhouette this point is seen: 0
+    // facing the eye, 1 at the edge (for a round tube, the share of its
+    // apparent radius).
+    float facing = dot(normalize(v_normal), normalize(u_eye - v_world));
+    float side = sqrt(max(1.0 - facing * facing, 0.0));
+    float edge = 1.0 - u_outline.x;
+    float soft = max(fwidth(side), 1e-3);
+    float ink = smoothstep(edge - soft, edge + soft, side);
+    vec3 c = v_color.rgb * mix(1.0, u_outline.y, ink);
+    fragColor = vec4(mix(u_fogColor, c, v_fog), v_color.a);
 #else
     fragColor = v_color;
 #endif

@@ -28,6 +28,8 @@ void MeshRenderer::Awake() {
 void MeshRenderer::CopyLiveState(const MeshRenderer& source) {
     mesh_ = source.mesh_;
     material_ = source.material_;
+    outline = source.outline;
+    outlineShade = source.outlineShade;
 }
 
 Bounds MeshRenderer::worldBounds() const {

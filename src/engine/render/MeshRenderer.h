@@ -27,6 +27,11 @@ public:
     std::string materialName;  // the shared material, by name (Materials::Get)
     bool castShadows = false;
     bool doubleSided = false;  // draw back faces too (meshes of unknown winding)
+    // An outline round the silhouette of a one-sided lit mesh with normals:
+    // where the surface turns away from the eye, the outer `outline` share of
+    // its apparent width (0: none) is drawn in `outlineShade` of its colour.
+    float outline = 0.0f;
+    float outlineShade = 0.4f;
 
     template <class F>
     static void Reflect(F& f) {
@@ -34,6 +39,8 @@ public:
         f("material", &MeshRenderer::materialName);
         f("doubleSided", &MeshRenderer::doubleSided);
         f("castShadows", &MeshRenderer::castShadows);
+        f("outline", &MeshRenderer::outline);
+        f("outlineShade", &MeshRenderer::outlineShade);
     }
 
     // Builds the mesh of meshShape (shared with every renderer of the same

@@ -13,6 +13,16 @@ namespace engine {
 
 int TubeGenerator::roundCapSteps() const { return std::max(2, std::max(3, sides) / 4); }
 
+float TubeGenerator::RadiusScale(double along, double length) const {
+    const float lose = std::clamp(taper, 0.0f, 1.0f);
+    if (lose <= 0.0f) return 1.0f;
+    if (!(taperLength > 0.0f)) return 1.0f;
+    const double fromEnd = std::max(0.0, std::min(along, length - along));
+    const float u = static_cast<float>(std::min(1.0, fromEnd / static_cast<double>(taperLength)));
+    // Eases in: steep at the tip, flat where it meets the full radius.
+    return 1.0f - lose * (1.0f - u) * (1.0f - u);
+}
+
 Spline* TubeGenerator::WantedSpline() const {
     if (spline.id()) return spline.get();
     return gameObject().GetComponent<Spline>();
@@ -61,7 +71,8 @@ void TubeGenerator::Rebuild() {
 }
 
 bool TubeGenerator::SettingsChanged() const {
-    return sides != builtSides_ || size != builtSize_ || cap != builtCap_ || uvScale != builtUv_;
+    return sides != builtSides_ || size != builtSize_ || cap != builtCap_ || uvScale != builtUv_ ||
+           taper != builtTaper_ || taperLength != builtTaperLength_;
 }
 
 void TubeGenerator::Stitch(Ring lower, Ring upper, int around) {
@@ -133,6 +144,8 @@ void TubeGenerator::Build() {
     builtSize_ = size;
     builtCap_ = cap;
     builtUv_ = uvScale;
+    builtTaper_ = taper;
+    builtTaperLength_ = taperLength;
     builtMatrix_ = transform().localToWorldMatrix();
 
     if (static_cast<int>(around_.size()) != around) {
@@ -175,10 +188,12 @@ void TubeGenerator::Build() {
         m.colors[i] = color;
     };
 
+    const double length = rings ? distances->back() - distances->front() : 0.0;
+    auto scaleAt = [&](size_t i) { return RadiusScale((*distances)[i] - distances->front(), length); };
     for (size_t i = 0; i < rings; ++i) {
         const SplineSample& sm = (*samples)[i];
         const glm::vec3 b = glm::cross(sm.direction, sm.normal);
-        const float r = sm.size * size;
+        const float r = sm.size * size * scaleAt(i);
         const float v = static_cast<float>((*distances)[i]) * uvScale.y;
         for (int k = 0; k < around; ++k) {
             const glm::vec2 cs = around_[static_cast<size_t>(k)];
@@ -194,7 +209,7 @@ void TubeGenerator::Build() {
         const float sign = end == 0 ? -1.0f : 1.0f;
         const glm::vec3 out = sm.direction * sign;
         const glm::vec3 b = glm::cross(sm.direction, sm.normal);
-        const float r = sm.size * size;
+        const float r = sm.size * size * scaleAt(end == 0 ? 0 : rings - 1);
         if (caps == Cap::Flat) {
             put(base, sm.position, out, {0.5f, 0.5f}, sm.color);
             for (int k = 0; k < around; ++k) {

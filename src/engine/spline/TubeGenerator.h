@@ -24,6 +24,12 @@ namespace engine {
 // start cap, then the end cap. A flat cap is a centre and its own copy of the
 // end ring (sides + 1 vertices); a round cap is a half sphere of
 // roundCapSteps() - 1 rings and a pole that shares the tube's end ring.
+//
+// A taper thins both ends, like a stroke of ink: over `taperLength` world
+// units from each end the radius eases from (1 - taper) of its own back to all
+// of it (a tube shorter than two taper lengths never quite gets there). The
+// caps take the radius of their end ring. Only the mesh is thinner: whatever
+// the tube is drawn around keeps its own size.
 class TubeGenerator : public Component {
 public:
     enum class Cap { None, Flat, Round };
@@ -33,6 +39,8 @@ public:
     float size = 1.0f;
     Cap cap = Cap::None;
     glm::vec2 uvScale{1.0f};  // u around the tube, v per world unit along it
+    float taper = 0.0f;        // share of the radius the very ends lose, 0 to 1
+    float taperLength = 1.0f;  // world units from each end over which it is lost
 
     template <class F>
     static void Reflect(F& f) {
@@ -41,6 +49,8 @@ public:
         f("size", &TubeGenerator::size);
         f("cap", &TubeGenerator::cap);
         f("uvScale", &TubeGenerator::uvScale);
+        f("taper", &TubeGenerator::taper);
+        f("taperLength", &TubeGenerator::taperLength);
     }
 
     void OnEnable() override;
@@ -52,6 +62,9 @@ public:
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     // Latitude steps of a round cap, from the rim to the pole.
     int roundCapSteps() const;
+    // The share of the radius the tube keeps `along` world units from its
+    // start, on a tube `length` long.
+    float RadiusScale(double along, double length) const;
 
 private:
     struct Ring {
@@ -77,6 +90,8 @@ private:
     float builtSize_ = 0.0f;
     Cap builtCap_ = Cap::None;
     glm::vec2 builtUv_{0.0f};
+    float builtTaper_ = 0.0f;
+    float builtTaperLength_ = 0.0f;
     glm::mat4 builtMatrix_{1.0f};
     size_t topologyRings_ = static_cast<size_t>(-1);
     int topologySides_ = -1;

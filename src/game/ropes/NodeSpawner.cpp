@@ -20,12 +20,14 @@ using Velmo::Settings::Events;
 using Velmo::Tech::EventManager;
 
 namespace {
+// White: the tube takes the chain material's (palette) colour as it is, and
+// its outline a darker shade of it.
 engine::SplinePoint ChainPoint(const glm::vec3& position, float size) {
     engine::SplinePoint p;
     p.position = position;
     p.normal = {0.0f, 0.0f, 1.0f};
     p.size = size;
-    p.color = glm::vec4(0.0f);
+    p.color = glm::vec4(1.0f);
     p.tangent = p.tangent2 = glm::vec3(0.0f);
     p.type = engine::SplinePoint::PointType::SmoothMirrored;
     return p;
@@ -153,13 +155,22 @@ engine::Routine NodeSpawner::EnableKinematic(engine::Ref<engine::Spline> splineR
     softBody->AddComponent<engine::MeshRenderer>();
     auto* tube = softBody->AddComponent<engine::TubeGenerator>();
     tube->cap = engine::TubeGenerator::Cap::Round;
+    if (!ring) {
+        // A pen stroke: thinner at both tips. A ring has no tips.
+        tube->taper = INK_TAPER;
+        tube->taperLength = INK_TAPER_LENGTH;
+    }
     for (const engine::ObjectRef& n : nodes)
         if (const engine::GameObject* node = n.get()) {
             tube->size = TubeSize(*node);
             break;
         }
-    if (auto* renderer = softBody->GetComponent<engine::MeshRenderer>())
+    if (auto* renderer = softBody->GetComponent<engine::MeshRenderer>()) {
         renderer->SetSharedMaterial(engine::Materials::Get(m_Material));
+        // Inked: a darker line round the tube's silhouette.
+        renderer->outline = INK_OUTLINE;
+        renderer->outlineShade = INK_OUTLINE_SHADE;
+    }
     spline->Rebuild();
     for (auto& balloon : m_Balloons)
         if (Balloon* b = balloon.get()) b->MoveUp();

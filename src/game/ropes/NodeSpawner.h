@@ -30,6 +30,11 @@ public:
     static constexpr float ATTACH_DISTANCE = 1.0f;
     static constexpr float SELF_HINGE_DISTANCE = 0.5f;
     static constexpr int CHAIN_SAMPLES_PER_NODE = 4;
+    // The drawn chain's ink look (drawing only: its nodes collide as before).
+    static constexpr float INK_TAPER = 0.4f;          // share of the radius lost at the tips
+    static constexpr float INK_TAPER_LENGTH = 1.2f;   // world units from a tip to the full radius
+    static constexpr float INK_OUTLINE = 0.3f;        // share of the radius drawn as the outline
+    static constexpr float INK_OUTLINE_SHADE = 0.3f;  // the outline's colour against the tube's
 
     // The walk along a drawn path steps this far from node to node: a step
     // of 0 or less would never reach the path's end.

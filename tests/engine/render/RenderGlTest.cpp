@@ -313,6 +313,32 @@ TEST_F(RenderGl, LightOnTheFaceTheCameraSeesBrightensIt) {
     }
 }
 
+// An outlined mesh keeps its own colour where it faces the eye and shows the
+// outline's shade of it in the outer share of its silhouette; without an
+// outline it is one colour to the edge.
+TEST_F(RenderGl, AnOutlineDarkensTheRimOfTheSilhouette) {
+    const glm::vec3 colour{0.8f, 0.6f, 0.4f};
+    for (float outline : {0.0f, 0.3f}) {
+        SCOPED_TRACE(outline);
+        NewScene();
+        scene->MainCamera({0, 0, -10}, kBlue);
+        RenderScene::Paint("gl-ink", glm::vec4(colour, 1.0f));
+        engine::MeshRenderer* ball = scene->Shape("Ball", "sphere", {0, 0, 0}, {4, 4, 4}, "gl-ink");
+        ball->outline = outline;
+        ball->outlineShade = 0.25f;
+        const PngFile png = Frame();
+        const int cx = kWidth / 2, cy = kHeight / 2;
+        int half = 0;  // the ball's apparent radius along the middle row, in pixels
+        while (cx + half + 1 < kWidth && !Near(png.At(cx + half + 1, cy), glm::vec3(kBlue), 40)) ++half;
+        ASSERT_GT(half, 40) << "the ball is not on screen";
+        EXPECT_TRUE(Near(png.At(cx, cy), colour, 8)) << "facing the eye";
+        EXPECT_TRUE(Near(png.At(cx + half / 2, cy), colour, 8)) << "half way out";
+        const glm::vec3 rim = outline > 0.0f ? colour * 0.25f : colour;
+        EXPECT_TRUE(Near(png.At(cx + half * 9 / 10, cy), rim, 10)) << "near the edge";
+        EXPECT_TRUE(Near(png.At(cx - half * 9 / 10, cy), rim, 10)) << "near the other edge";
+    }
+}
+
 TEST_F(RenderGl, ChangingASharedMaterialRecoloursEveryUser) {
     scene->MainCamera({0, 0, -10}, kBlue);
     auto paint = RenderScene::Paint("gl-shared", kRed);

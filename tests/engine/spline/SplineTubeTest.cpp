@@ -166,6 +166,67 @@ TEST(SplineTube, RoundCapsCloseTheTube) {
     ExpectNear(m.normals[5 * 16], {-1, 0, 0});  // the start cap's centre, after the five rings
 }
 
+// A taper thins both ends of the mesh alone: the end rings have (1 - taper)
+// of the radius, rings further than the taper length from both ends all of
+// it, and the radius never shrinks from an end towards the middle; the round
+// caps close on the thinner ends. No taper leaves every ring whole.
+TEST(SplineTube, ATaperThinsBothEndsOfTheMesh) {
+    struct Case {
+        const char* name;
+        float taper, taperLength;
+    };
+    const Case cases[] = {
+        {"no taper", 0.0f, 1.0f},
+        {"slight", 0.3f, 1.5f},
+        {"to a point's half", 0.5f, 0.75f},
+    };
+    constexpr int kSides = 12;
+    constexpr float kSize = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineScene scene;
+        Spline* s = scene.Make(Spline::Type::CatmullRom, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}}, 8);
+        auto* t = s->gameObject().AddComponent<TubeGenerator>();
+        t->sides = kSides;
+        t->size = kSize;
+        t->cap = TubeGenerator::Cap::Round;
+        t->taper = c.taper;
+        t->taperLength = c.taperLength;
+        t->Rebuild();
+        const Mesh& m = *t->mesh();
+        const size_t rings = s->samples().size();
+        ASSERT_GE(m.vertexCount(), rings * kSides);
+        std::vector<float> radius(rings), along(rings);
+        for (size_t i = 0; i < rings; ++i) {
+            const glm::vec3 centre = s->samples()[i].position;
+            along[i] = centre.x;  // a straight tube from x = 0 to 6
+            radius[i] = glm::distance(m.positions[i * kSides], centre);
+            for (int k = 1; k < kSides; ++k)
+                EXPECT_NEAR(glm::distance(m.positions[i * kSides + k], centre), radius[i], 1e-5f) << "ring " << i;
+        }
+        const float tip = kSize * (1.0f - c.taper);
+        EXPECT_NEAR(radius.front(), tip, 1e-5f);
+        EXPECT_NEAR(radius.back(), tip, 1e-5f);
+        for (size_t i = 0; i < rings; ++i) {
+            SCOPED_TRACE(testing::Message() << "ring " << i << " at " << along[i]);
+            const float fromEnd = std::min(along[i], 6.0f - along[i]);
+            if (fromEnd >= c.taperLength + 1e-4f || c.taper == 0.0f)
+                EXPECT_NEAR(radius[i], kSize, 1e-5f);
+            else if (fromEnd > 1e-4f && fromEnd < c.taperLength - 1e-3f)
+                EXPECT_LT(radius[i], kSize - 1e-5f);
+            EXPECT_GE(radius[i], tip - 1e-5f);
+            EXPECT_LE(radius[i], kSize + 1e-5f);
+            if (i > 0 && along[i] <= 3.0f) EXPECT_GE(radius[i], radius[i - 1] - 1e-6f) << "thinner towards the middle";
+            if (i > 0 && along[i - 1] >= 3.0f) EXPECT_LE(radius[i], radius[i - 1] + 1e-6f) << "thicker towards the end";
+        }
+        // The caps' poles stand the end rings' radius out from the end samples.
+        EXPECT_TRUE(ClosedAndConsistent(m));
+        EXPECT_NEAR(m.positions.back().x, 6.0f + tip, 1e-5f);
+        const size_t startPole = rings * kSides + static_cast<size_t>(t->roundCapSteps() - 1) * kSides;
+        EXPECT_NEAR(m.positions[startPole].x, -tip, 1e-5f) << "the start pole";
+    }
+}
+
 TEST(SplineTube, RebuildingTheSplineMovesTheTubeInTheSameBuffers) {
     SplineScene scene;
     Tube t = MakeTube(scene, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, 8, TubeGenerator::Cap::Round);

@@ -361,7 +361,8 @@ TEST_F(NodeSpawnerTest, AStrokeBackToItsStartClosesIntoARing) {
         }
     }
     // Live and falling: every ring's ends stay joined and the whole ring
-    // falls, drawn closed: its tube goes round past its first two nodes again.
+    // falls, drawn closed: its tube goes round past its first two nodes again,
+    // whole all the way round.
     w.Run(1.0, 0.02f);
     for (size_t c = 0; c < chains.size(); ++c) {
         SCOPED_TRACE(cases[c].name);
@@ -380,6 +381,10 @@ TEST_F(NodeSpawnerTest, AStrokeBackToItsStartClosesIntoARing) {
         if (cases[c].ring) {
             EXPECT_TRUE(Hinges(nodes.back())[0]->isJoined());
         }
+        // A ring has no tips to thin; an open stroke thins at both.
+        const auto* tube = chains[c]->GetComponent<engine::TubeGenerator>();
+        ASSERT_NE(tube, nullptr);
+        EXPECT_EQ(tube->taper, cases[c].ring ? 0.0f : NodeSpawner::INK_TAPER);
     }
 }
 
@@ -590,9 +595,12 @@ TEST_F(NodeSpawnerTest, TheChainGoesLiveOneFrameAfterTheStrokeEnds) {
                 0.0f, 1e-4f);
 }
 
-// The chain is drawn as thick as it collides: every ring of its tube has the
-// nodes' collision radius, whatever the spline point size; the shipped node is
-// as thick as the chain has always been drawn.
+// The chain is drawn as thick as it collides: every ring of its tube further
+// than the ink taper from both tips has the nodes' collision radius, whatever
+// the spline point size, and the tips thin to the taper's share of it; the
+// shipped node is as thick as the chain has always been drawn, and every node
+// keeps that collision radius however thin the tips are drawn. The tube is
+// outlined.
 TEST_F(NodeSpawnerTest, TheTubeIsAsThickAsTheNodesCollide) {
     float y = 0.0f;
     for (float pointSize : {0.7f, 0.5f, 1.2f}) {
@@ -602,22 +610,42 @@ TEST_F(NodeSpawnerTest, TheTubeIsAsThickAsTheNodesCollide) {
         ASSERT_NE(chain, nullptr);
         Frames(1);  // live and drawn
         auto nodes = Nodes(chain);
+        for (engine::GameObject* node : nodes) {
+            auto* c = node->GetComponent<engine::CircleCollider>();
+            ASSERT_NE(c, nullptr);
+            EXPECT_FLOAT_EQ(c->radius(), 0.315f) << "the shipped node";
+        }
         auto* circle = nodes[0]->GetComponent<engine::CircleCollider>();
-        ASSERT_NE(circle, nullptr);
-        EXPECT_FLOAT_EQ(circle->radius(), 0.315f) << "the shipped node";
         auto* tube = chain->GetComponent<engine::TubeGenerator>();
         ASSERT_NE(tube, nullptr);
+        EXPECT_EQ(tube->taper, NodeSpawner::INK_TAPER);
+        EXPECT_GT(chain->GetComponent<engine::MeshRenderer>()->outline, 0.0f);
         const auto& positions = tube->mesh()->positions;
         const size_t sides = static_cast<size_t>(tube->sides);
         const size_t rings = (nodes.size() - 1) * static_cast<size_t>(chain->GetComponent<engine::Spline>()->sampleRate()) + 1;
         ASSERT_GE(positions.size(), rings * sides);
+        std::vector<glm::vec3> centres(rings, glm::vec3(0.0f));
+        std::vector<float> along(rings, 0.0f);
         for (size_t r = 0; r < rings; ++r) {
-            glm::vec3 centre(0.0f);
-            for (size_t k = 0; k < sides; ++k) centre += positions[r * sides + k];
-            centre /= static_cast<float>(sides);
-            for (size_t k = 0; k < sides; ++k)
-                EXPECT_NEAR(glm::distance(positions[r * sides + k], centre), circle->radius(), 1e-4f)
-                    << "ring " << r << " vertex " << k;
+            for (size_t k = 0; k < sides; ++k) centres[r] += positions[r * sides + k];
+            centres[r] /= static_cast<float>(sides);
+            if (r > 0) along[r] = along[r - 1] + glm::distance(centres[r], centres[r - 1]);
+        }
+        const float length = along.back();
+        ASSERT_GT(length, 2.0f * NodeSpawner::INK_TAPER_LENGTH) << "too short a chain to be full anywhere";
+        const float tip = circle->radius() * (1.0f - NodeSpawner::INK_TAPER);
+        for (size_t r = 0; r < rings; ++r) {
+            const float fromTip = std::min(along[r], length - along[r]);
+            for (size_t k = 0; k < sides; ++k) {
+                const float radius = glm::distance(positions[r * sides + k], centres[r]);
+                if (fromTip > NodeSpawner::INK_TAPER_LENGTH + 0.05f) {
+                    EXPECT_NEAR(radius, circle->radius(), 1e-4f) << "ring " << r << " vertex " << k;
+                } else {
+                    EXPECT_LE(radius, circle->radius() + 1e-4f) << "ring " << r << " vertex " << k;
+                    EXPECT_GE(radius, tip - 1e-4f) << "ring " << r << " vertex " << k;
+                }
+                if (r == 0 || r + 1 == rings) EXPECT_NEAR(radius, tip, 1e-4f) << "tip ring " << r;
+            }
         }
     }
 }
