@@ -227,6 +227,28 @@ TEST_P(WindowShapes, TheCameraShowsTheHeadsAndBodiesWholeAndClearOfTheBars) {
 
 INSTANTIATE_TEST_SUITE_P(, WindowShapes, ::testing::ValuesIn(Cases()), CaseName);
 
+// The level map of the whole catalogue at every shape: each level's cell is
+// on the screen and clear of the title, the star total and the Play button.
+TEST(WindowShapesMap, EveryLevelCellIsWholeOnScreenAndClearOfTheButtons) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        ShippedScene s("draw", shape, glm::vec4(0.0f));
+        s.w.rt->LoadScene(2);
+        s.w.rt->Frame(0.02f);
+        const glm::vec4 screen(0.0f, 0.0f, static_cast<float>(shape.width), static_cast<float>(shape.height));
+        int cells = 0;
+        for (int n = 1; s.At("Canvas/Grid/Level" + std::to_string(n)); ++n, ++cells) {
+            const std::string cell = "Canvas/Grid/Level" + std::to_string(n);
+            const glm::vec4 r = s.Rect(cell);
+            EXPECT_TRUE(Within(r, screen)) << cell;
+            for (const char* other : {"Canvas/Title", "Canvas/Total", "Canvas/Play"})
+                EXPECT_FALSE(Overlap(r, s.Rect(other))) << cell << " covers " << other;
+            if (n > 1) EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Grid/Level" + std::to_string(n - 1)))) << cell;
+        }
+        EXPECT_GE(cells, 40);
+    }
+}
+
 TEST(WindowShapesResize, ResizingTheWindowFramesTheLevelAgainAndLaysTheInterfaceOut) {
     ShippedScene s("draw", {"Phone9x16", 540, 960}, glm::vec4(0.0f));
     s.Load(1);
