@@ -24,13 +24,7 @@ class HintRun : public ::testing::Test {
 protected:
     TempDir dir;
     nlohmann::json Run(const nlohmann::json& script, double seconds, std::vector<std::string> extra = {}) {
-        const std::string input = dir.Write("input.json", script.dump()).string();
-        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--input", input,
-                                      "--seconds", std::to_string(seconds), "--summary", "-"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        auto run = RunGame(args, (dir / "stderr.txt").string());
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        return run.exitCode == 0 ? run.Summary() : nlohmann::json::object();
+        return RunScripted(dir.path(), script, seconds, extra);
     }
     void Store(const nlohmann::json& values) const { dir.Write("data/settings.json", values.dump()); }
 };

@@ -30,13 +30,7 @@ class SoundRun : public ::testing::Test {
 protected:
     TempDir dir;
     nlohmann::json Run(const nlohmann::json& script, double seconds, std::vector<std::string> extra = {}) {
-        const std::string input = dir.Write("input.json", script.dump()).string();
-        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--input", input,
-                                      "--seconds", std::to_string(seconds), "--summary", "-"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        auto run = RunGame(args, (dir / "stderr.txt").string());
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        return run.exitCode == 0 ? run.Summary() : nlohmann::json::object();
+        return RunScripted(dir.path(), script, seconds, extra);
     }
     static int Count(const nlohmann::json& s, const std::string& clip) {
         int n = 0;

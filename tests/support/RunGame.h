@@ -2,8 +2,11 @@
 // Runs the headway binary as a player would, and reads what it printed.
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -61,4 +64,24 @@ inline GameRun RunProgram(const std::string& program, const std::vector<std::str
 inline GameRun RunGame(const std::vector<std::string>& args, const std::string& errFile,
                        const std::vector<std::string>& launcher = {}) {
     return RunProgram(HEADWAY_BINARY, args, errFile, launcher);
+}
+
+// A headless run that plays `script` (written into `folder`) for `seconds` of
+// game time, with its settings in `folder`/data and `extra` arguments after
+// the rest; its summary, or an empty object (and a failed expectation) when
+// the run does not exit cleanly.
+inline nlohmann::json RunScripted(const std::filesystem::path& folder, const nlohmann::json& script, double seconds,
+                                  const std::vector<std::string>& extra = {}) {
+    const std::string input = (folder / "input.json").string();
+    if (FILE* f = fopen(input.c_str(), "wb")) {
+        const std::string text = script.dump();
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+    std::vector<std::string> args{"--headless", "--data-dir", (folder / "data").string(), "--input", input,
+                                  "--seconds", std::to_string(seconds), "--summary", "-"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto run = RunGame(args, (folder / "stderr.txt").string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.exitCode == 0 ? run.Summary() : nlohmann::json::object();
 }
