@@ -56,7 +56,14 @@ bool GlWindow::IsSoftwareDevice(const std::string& name) {
 }
 
 void GlWindow::Open(const std::string& title, int width, int height, int samples) {
-    const int asked = samples == kAutoSamples ? 4 : std::clamp(samples, 0, 16);
+    if (samples == kAutoSamples) {
+        // A plain framebuffer first: on a software rasteriser it stays, so the
+        // window opens once; on a graphics card it is opened again with samples.
+        OpenWith(title, width, height, 0);
+        if (IsSoftwareDevice(device_)) return;
+        samples = 4;
+    }
+    const int asked = std::clamp(samples, 0, 16);
     if (asked == 0) return OpenWith(title, width, height, 0);
     try {
         OpenWith(title, width, height, asked);
@@ -64,7 +71,6 @@ void GlWindow::Open(const std::string& title, int width, int height, int samples
         // Not offered with multisampling: a plain framebuffer.
         return OpenWith(title, width, height, 0);
     }
-    if (samples == kAutoSamples && IsSoftwareDevice(device_)) OpenWith(title, width, height, 0);
 }
 
 void GlWindow::OpenWith(const std::string& title, int width, int height, int samples) {

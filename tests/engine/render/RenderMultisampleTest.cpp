@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "GlDriverPin.h"
 #include "PngFile.h"
@@ -24,7 +26,15 @@ namespace {
 // background: the blend multisampling leaves at an edge.
 int EdgeBlends(int samples, int* obtained, std::string* device) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::GlRenderer renderer;
+    // Each window stays open until the process ends: Mesa leaves blocks behind
+    // when one of several contexts of a process is closed, which the leak
+    // checker would report as the game's.
+    // (Held in a plain static array, which outlives the leak check.)
+    static engine::GlRenderer* kept[8];
+    static size_t count = 0;
+    if (count == std::size(kept)) ADD_FAILURE() << "more windows than this test keeps";
+    engine::GlRenderer& renderer = *new engine::GlRenderer();
+    kept[count++ % std::size(kept)] = &renderer;
     try {
         renderer.Open("Headway multisampling test", 200, 200, samples);
         render_test::KeepGlDriverLoaded();
