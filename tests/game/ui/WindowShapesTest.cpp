@@ -3,6 +3,7 @@
 // level and the interface laid out along the window's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/Constants.h"
+#include "play/MapController.h"
 #include "presentation/CameraFit.h"
 
 namespace {
@@ -114,8 +116,8 @@ glm::vec4 OnScreen(const engine::Bounds& b) {
     return {lo, hi - lo};
 }
 
-const std::vector<std::string> kTopBar{"Canvas/InkBar", "Canvas/Retry", "Canvas/Skip", "Canvas/Hud/LevelNumber",
-                                       "Canvas/Hud/ZoningBar"};
+const std::vector<std::string> kTopBar{"Canvas/InkBar", "Canvas/Retry",           "Canvas/Levels",
+                                       "Canvas/Skip",   "Canvas/Hud/LevelNumber", "Canvas/Hud/ZoningBar"};
 const std::vector<std::string> kBottomBar{"Canvas/Hud/Coins", "Canvas/Hud/LevelProgress", "Canvas/Pause",
                                           "Canvas/SettingsPanel/Settings"};
 
@@ -155,10 +157,24 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
     std::vector<std::string> hud = kTopBar;
     hud.insert(hud.end(), kBottomBar.begin(), kBottomBar.end());
     ExpectApartAndInside(s, hud, safe);
+    // The star marks on the ink bar, on screen and clear of the buttons and the level label under the bar.
+    for (const char* star : {"Canvas/InkBar/Star1", "Canvas/InkBar/Star2", "Canvas/InkBar/Star3"}) {
+        EXPECT_TRUE(Within(s.Rect(star), safe)) << star;
+        for (const auto& other : hud)
+            if (other != "Canvas/InkBar") EXPECT_FALSE(Overlap(s.Rect(star), s.Rect(other))) << star << " covers " << other;
+    }
 
     // The settings switches, opened, stay inside too.
     s.At("Canvas/SettingsPanel/Entries")->SetActive(true);
     EXPECT_TRUE(Within(s.Rect("Canvas/SettingsPanel/Entries/Backdrop"), safe));
+
+    // The pause panel, with its way to the level map.
+    s.At("Canvas/PausePanel")->SetActive(true);
+    ExpectApartAndInside(s,
+                         {"Canvas/PausePanel/Title", "Canvas/PausePanel/Resume", "Canvas/PausePanel/Retry",
+                          "Canvas/PausePanel/Settings", "Canvas/PausePanel/Map"},
+                         safe);
+    s.At("Canvas/PausePanel")->SetActive(false);
 
     // Each result panel on its own, over the whole of it.
     s.At("Canvas/FailurePanel")->SetActive(true);
@@ -244,8 +260,67 @@ TEST(WindowShapesMap, EveryLevelCellIsWholeOnScreenAndClearOfTheButtons) {
             for (const char* other : {"Canvas/Title", "Canvas/Total", "Canvas/Play"})
                 EXPECT_FALSE(Overlap(r, s.Rect(other))) << cell << " covers " << other;
             if (n > 1) EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Grid/Level" + std::to_string(n - 1)))) << cell;
+            // A finger's width at least: in landscape the rows grow longer rather than the cells small.
+            EXPECT_GE(std::min(r.z, r.w), 48.0f) << cell;
         }
         EXPECT_GE(cells, 40);
+    }
+}
+
+// The map turned from portrait to landscape and back: the cells take longer
+// rows in the wide window, stay on it and clear of the buttons, and go back
+// to the portrait grid.
+TEST(WindowShapesMap, TurningTheWindowLaysTheCellsOutAgain) {
+    ShippedScene s("draw", {"Phone9x16", 540, 960}, glm::vec4(0.0f));
+    s.w.rt->LoadScene(2);
+    s.w.rt->Frame(0.02f);
+    const engine::GameObject* map = s.w.rt->Find("MapController");
+    ASSERT_NE(map, nullptr);
+    const auto* controller = map->GetComponent<MapController>();
+    ASSERT_NE(controller, nullptr);
+    const int portraitColumns = controller->columnsShown();
+    EXPECT_EQ(portraitColumns, controller->columns);
+    const glm::vec4 firstPortrait = s.Rect("Canvas/Grid/Level1");
+
+    engine::Screen::Set(960, 540, 60);
+    s.w.rt->Frame(0.02f);
+    EXPECT_GT(controller->columnsShown(), portraitColumns);
+    const glm::vec4 screen(0.0f, 0.0f, 960.0f, 540.0f);
+    for (int n = 1; s.At("Canvas/Grid/Level" + std::to_string(n)); ++n) {
+        const glm::vec4 r = s.Rect("Canvas/Grid/Level" + std::to_string(n));
+        EXPECT_TRUE(Within(r, screen)) << n;
+        EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Play"))) << n;
+    }
+
+    engine::Screen::Set(540, 960, 60);
+    s.w.rt->Frame(0.02f);
+    EXPECT_EQ(controller->columnsShown(), portraitColumns);
+    EXPECT_EQ(s.Rect("Canvas/Grid/Level1"), firstPortrait);
+}
+
+// How the map's cells fill grid areas of several shapes: the set columns
+// while they hold full-size cells, else the count giving the largest cells.
+TEST(WindowShapesMap, TheGridTakesTheColumnsThatGiveTheLargestCells) {
+    struct Row {
+        glm::vec2 area;
+        int count, columns;
+        int wantColumns;
+        float wantSize;
+    };
+    const Row rows[] = {
+        {{500, 1000}, 40, 5, 5, 88.0f},    // room enough: the set grid at the set size
+        {{480, 704}, 40, 5, 5, 78.62f},    // portrait: eight rows of five, shrunk to fit the height
+        {{1113, 404}, 40, 5, 10, 88.0f},   // landscape: four rows of ten at the set size
+        {{1113, 300}, 40, 5, 14, 70.56f},  // lower still: three rows of fourteen, shrunk
+        {{100, 100}, 1, 5, 1, 88.0f},      // one level in a small area: one column, at the set size
+    };
+    for (const Row& r : rows) {
+        const auto layout = MapController::LayoutFor(r.area, r.count, r.columns, 88.0f, 12.0f);
+        EXPECT_EQ(layout.columns, r.wantColumns) << r.area.x << "x" << r.area.y;
+        EXPECT_NEAR(layout.size, r.wantSize, 0.01f) << r.area.x << "x" << r.area.y;
+        const int rowsUsed = (r.count + layout.columns - 1) / layout.columns;
+        EXPECT_LE(static_cast<float>(layout.columns) * (layout.size + layout.gap) - layout.gap, r.area.x + 0.01f);
+        EXPECT_LE(static_cast<float>(rowsUsed) * (layout.size + layout.gap) - layout.gap, r.area.y + 0.01f);
     }
 }
 
