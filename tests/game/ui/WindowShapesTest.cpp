@@ -92,6 +92,12 @@ bool Overlap(const glm::vec4& a, const glm::vec4& b) {
                                          << area.x << ", " << area.y << ", " << area.z << ", " << area.w << ")";
 }
 
+// Every one of the named rectangles clear of every one of `others`.
+void ExpectClearOf(const ShippedScene& s, const std::vector<std::string>& paths, const std::vector<std::string>& others) {
+    for (const auto& path : paths)
+        for (const auto& other : others) EXPECT_FALSE(Overlap(s.Rect(path), s.Rect(other))) << path << " covers " << other;
+}
+
 // Every pair of the named rectangles apart, every one inside `area`.
 void ExpectApartAndInside(const ShippedScene& s, const std::vector<std::string>& paths, const glm::vec4& area) {
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -164,28 +170,53 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
             if (other != "Canvas/InkBar") EXPECT_FALSE(Overlap(s.Rect(star), s.Rect(other))) << star << " covers " << other;
     }
 
+    // The paid hint's button, offered after failures, and the level's hint
+    // line (when the level has one): clear of the bars and of each other.
+    const bool hintLine = s.At("Canvas/HintText")->activeSelf();
+    s.At("Canvas/Hint")->SetActive(true);
+    s.w.rt->Frame(0.02f);
+    std::vector<std::string> hints{"Canvas/Hint"};
+    if (hintLine) hints.push_back("Canvas/HintText");
+    ExpectApartAndInside(s, hints, safe);
+    ExpectClearOf(s, hints, hud);
+    s.At("Canvas/Hint")->SetActive(false);
+
     // The settings switches, opened, stay inside too.
     s.At("Canvas/SettingsPanel/Entries")->SetActive(true);
     EXPECT_TRUE(Within(s.Rect("Canvas/SettingsPanel/Entries/Backdrop"), safe));
+    ExpectClearOf(s, {"Canvas/SettingsPanel/Entries/Backdrop"}, hud);
 
-    // The pause panel, with its way to the level map.
+    // The pause panel, with its way to the level map; like every panel, it
+    // leaves the bars it dims readable around it, in a low landscape window too.
     s.At("Canvas/PausePanel")->SetActive(true);
-    ExpectApartAndInside(s,
-                         {"Canvas/PausePanel/Title", "Canvas/PausePanel/Resume", "Canvas/PausePanel/Retry",
-                          "Canvas/PausePanel/Settings", "Canvas/PausePanel/Map"},
-                         safe);
+    const std::vector<std::string> pause{"Canvas/PausePanel/Title", "Canvas/PausePanel/Resume", "Canvas/PausePanel/Retry",
+                                         "Canvas/PausePanel/Settings", "Canvas/PausePanel/Map"};
+    ExpectApartAndInside(s, pause, safe);
+    ExpectClearOf(s, pause, hud);
     s.At("Canvas/PausePanel")->SetActive(false);
 
     // Each result panel on its own, over the whole of it.
     s.At("Canvas/FailurePanel")->SetActive(true);
-    ExpectApartAndInside(s, {"Canvas/FailurePanel/Title", "Canvas/FailurePanel/Retry"}, safe);
+    const std::vector<std::string> failure{"Canvas/FailurePanel/Title", "Canvas/FailurePanel/Reason",
+                                           "Canvas/FailurePanel/Retry"};
+    ExpectApartAndInside(s, failure, safe);
+    ExpectClearOf(s, failure, hud);
     s.At("Canvas/FailurePanel")->SetActive(false);
     s.At("Canvas/SuccessPanel")->SetActive(true);
     for (const char* star : {"Star1", "Star2", "Star3"}) s.At(std::string("Canvas/SuccessPanel/") + star)->SetActive(true);
-    ExpectApartAndInside(s,
-                         {"Canvas/SuccessPanel/Title", "Canvas/SuccessPanel/Star1", "Canvas/SuccessPanel/Star2",
-                          "Canvas/SuccessPanel/Star3", "Canvas/SuccessPanel/Next", "Canvas/SuccessPanel/Retry"},
-                         safe);
+    const std::vector<std::string> success{"Canvas/SuccessPanel/Title", "Canvas/SuccessPanel/Star1",
+                                           "Canvas/SuccessPanel/Star2", "Canvas/SuccessPanel/Star3",
+                                           "Canvas/SuccessPanel/Next",  "Canvas/SuccessPanel/Retry"};
+    ExpectApartAndInside(s, success, safe);
+    ExpectClearOf(s, success, hud);
+    s.At("Canvas/SuccessPanel")->SetActive(false);
+
+    // The card after the last level.
+    s.At("Canvas/FinishedCard")->SetActive(true);
+    const std::vector<std::string> finished{"Canvas/FinishedCard/Title", "Canvas/FinishedCard/Line",
+                                            "Canvas/FinishedCard/KeepPlaying"};
+    ExpectApartAndInside(s, finished, safe);
+    ExpectClearOf(s, finished, hud);
 }
 
 TEST_P(WindowShapes, TheCameraShowsTheHeadsAndBodiesWholeAndClearOfTheBars) {
