@@ -167,7 +167,9 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
     for (const char* star : {"Canvas/InkBar/Star1", "Canvas/InkBar/Star2", "Canvas/InkBar/Star3"}) {
         EXPECT_TRUE(Within(s.Rect(star), safe)) << star;
         for (const auto& other : hud)
-            if (other != "Canvas/InkBar") EXPECT_FALSE(Overlap(s.Rect(star), s.Rect(other))) << star << " covers " << other;
+            if (other != "Canvas/InkBar") {
+                EXPECT_FALSE(Overlap(s.Rect(star), s.Rect(other))) << star << " covers " << other;
+            }
     }
 
     // The paid hint's button, offered after failures, and the level's hint
@@ -290,7 +292,9 @@ TEST(WindowShapesMap, EveryLevelCellIsWholeOnScreenAndClearOfTheButtons) {
             EXPECT_TRUE(Within(r, screen)) << cell;
             for (const char* other : {"Canvas/Title", "Canvas/Total", "Canvas/Play"})
                 EXPECT_FALSE(Overlap(r, s.Rect(other))) << cell << " covers " << other;
-            if (n > 1) EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Grid/Level" + std::to_string(n - 1)))) << cell;
+            if (n > 1) {
+                EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Grid/Level" + std::to_string(n - 1)))) << cell;
+            }
             // A finger's width at least: in landscape the rows grow longer rather than the cells small.
             EXPECT_GE(std::min(r.z, r.w), 48.0f) << cell;
         }
