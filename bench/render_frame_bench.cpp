@@ -28,6 +28,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/TubeGenerator.h"
 
 // Counts the program's own heap allocations (operator new), so that the
 // frame loop can show it makes none once warm. The GL driver allocates with
@@ -102,39 +104,48 @@ void Shape(engine::Runtime& rt, const char* shape, glm::vec3 at, glm::vec3 size,
     o->SetActive(true);
 }
 
-// A rope-like tube along a wavy curve: 40 rings of 25 sides, 1950 triangles.
+// A drawn chain as the game draws one: a spline through 14 nodes on a wavy
+// curve, 3 samples a segment (40 rings), and its tube of 25 sides with round
+// caps, the inked outline and the thinner tips. Every frame the nodes move
+// and the spline is rebuilt, as the chain's player does after a physics step;
+// the tube follows through the spline's rebuild listener.
 struct Tube {
-    static constexpr int kRings = 40;
+    static constexpr int kNodes = 14;
+    static constexpr int kSamplesPerSegment = 3;
     static constexpr int kSides = 25;
-    std::shared_ptr<engine::Mesh> mesh = std::make_shared<engine::Mesh>();
+    engine::Spline* spline = nullptr;
 
-    void Build(float phase) {
-        engine::Mesh& m = *mesh;
-        m.positions.resize(kRings * kSides);
-        m.normals.resize(kRings * kSides);
-        for (int i = 0; i < kRings; ++i) {
-            const float t = static_cast<float>(i) / (kRings - 1);
-            const glm::vec3 c{-4.0f + 8.0f * t, 11.0f + 0.8f * std::sin(t * 9.0f + phase), 0.0f};
-            for (int j = 0; j < kSides; ++j) {
-                const float a = 6.2831853f * static_cast<float>(j) / kSides;
-                const glm::vec3 n{0.0f, std::cos(a), std::sin(a)};
-                m.positions[i * kSides + j] = c + n * 0.15f;
-                m.normals[i * kSides + j] = n;
-            }
+    void Create(engine::Runtime& rt) {
+        engine::GameObject* rope = rt.CreateObject("Rope");
+        spline = rope->AddComponent<engine::Spline>();
+        spline->SetType(engine::Spline::Type::BSpline);
+        spline->SetSampleRate(kSamplesPerSegment);
+        auto* r = rope->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(engine::Materials::Get("bench-rope"));
+        r->outline = 0.3f;
+        r->outlineShade = 0.3f;
+        auto* tube = rope->AddComponent<engine::TubeGenerator>();
+        tube->sides = kSides;
+        tube->size = 1.0f;
+        tube->cap = engine::TubeGenerator::Cap::Round;
+        tube->taper = 0.4f;
+        tube->taperLength = 1.2f;
+        Move(0.0f);
+    }
+
+    // The nodes moved: their points go where they are and the curve is rebuilt.
+    void Move(float phase) {
+        for (int i = 0; i < kNodes; ++i) {
+            const float t = static_cast<float>(i) / (kNodes - 1);
+            engine::SplinePoint p({-4.0f + 8.0f * t, 11.0f + 0.8f * std::sin(t * 9.0f + phase), 0.0f}, 0.15f);
+            p.normal = {0.0f, 0.0f, 1.0f};
+            spline->SetPoint(i, p);
         }
-        if (m.indices.empty()) {
-            for (int i = 0; i + 1 < kRings; ++i)
-                for (int j = 0; j < kSides; ++j) {
-                    const uint32_t a = i * kSides + j, b = i * kSides + (j + 1) % kSides;
-                    const uint32_t c = a + kSides, d = b + kSides;
-                    m.indices.insert(m.indices.end(), {a, d, c, a, b, d});
-                }
-        }
-        m.MarkChanged();
+        spline->Rebuild();
     }
 };
 
-// Platforms, walls, crates and barrels, a rope, a sun; fog and soft ambient.
+// Platforms, walls, crates and barrels, a drawn chain, a sun; fog and soft ambient.
 void LevelScene(engine::Runtime& rt, Tube& tube) {
     engine::RenderSettings::Reset();
     engine::RenderSettings::fog = true;
@@ -162,11 +173,7 @@ void LevelScene(engine::Runtime& rt, Tube& tube) {
     Shape(rt, "cylinder", {2.75f, 2.0f, 0}, {1.2f, 1.5f, 1.2f}, {90, 0, 0}, "bench-barrel");
     Shape(rt, "cylinder", {0, 14, 0}, {0.6f, 0.6f, 0.6f}, {90, 0, 0}, "bench-barrel");
 
-    tube.Build(0.0f);
-    engine::GameObject* rope = rt.CreateObject("Rope");
-    auto* r = rope->AddComponent<engine::MeshRenderer>();
-    r->SetMesh(tube.mesh);
-    r->SetSharedMaterial(engine::Materials::Get("bench-rope"));
+    tube.Create(rt);
 
     // A few bursts of particles.
     auto& billboards = engine::DrawLists::Billboards();
@@ -215,8 +222,8 @@ void BM_RenderFrame(benchmark::State& state) {
         for (int warm = 0; warm < 3; ++warm) renderer->Draw();
         const long before = g_allocations.load();
         for (auto _ : state) {
-            // The rope moved this step: its mesh is rewritten and uploaded again.
-            tube.Build(phase += 0.05f);
+            // The rope moved this step: its nodes, curve and tube follow.
+            tube.Move(phase += 0.05f);
             renderer->Draw();
             renderer->Finish();
         }

@@ -21,6 +21,7 @@
 #include "engine/render/GlQuadBatch.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GlTextureCache.h"
+#include "engine/render/GlTubeCache.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kMaxLights = 4;
 constexpr uint64_t kSweepEvery = 120;  // frames between frees of dead meshes and images
+constexpr GLint kRingsUnit = 1;        // the texture unit of a tube's rings
 
 struct UiVertex {
     glm::vec2 position;  // window pixels, origin top left
@@ -62,7 +64,7 @@ struct GlRenderer::Impl {
         GlProgram program;
         GLint viewProjection = -1, eye = -1, fogMode = -1, fogColor = -1, fogParams = -1, ambient = -1,
               lightCount = -1, lightDirection = -1, lightColor = -1, model = -1, normalMatrix = -1, color = -1,
-              texture = -1, flatNormals = -1, outline = -1;
+              texture = -1, flatNormals = -1, outline = -1, rings = -1;
         uint64_t preparedFrame = 0;  // the frame its scene uniforms were set for
         // The sources, until the program is built: on its first use, or in
         // the frames after the first one (BuildOneWaiting), so that the first
@@ -94,6 +96,7 @@ struct GlRenderer::Impl {
 
     GlWindow window;
     WorldProgram vertexLit, vertexLitTextured, vertexLitOutlined, pixelLit, unlit;
+    WorldProgram tubeLit, tubeOutlined;  // vertex-lit, placing a tube's vertices on its rings
     GlProgram ui;
     GLint uiScreen = -1, uiTexture = -1;
     const WorldProgram* current = nullptr;
@@ -105,6 +108,7 @@ struct GlRenderer::Impl {
     bool constantUv = false;     // the generic uv is (0, 0)
     bool constantColor = false;  // the generic colour is white
     GlMeshCache meshes;
+    GlTubeCache tubes;
     GlTextureCache textures;
     GlQuadBatch worldBatch;  // ribbons, then billboards
     GlQuadBatch uiBatch;
@@ -130,6 +134,8 @@ struct GlRenderer::Impl {
     void SetFaces(Faces f);
     void DrawWorld(const Camera& camera);
     void DrawMesh(const MeshRenderer& r, const glm::vec4& color);
+    // False for a tube the tube programs cannot draw (textured, double-sided).
+    bool DrawTube(const MeshRenderer& r, const std::shared_ptr<TubeRings>& tube, const glm::vec4& color);
     void AppendLine(const LineRenderer& line, const glm::vec3& eye);
     void AppendTrail(const TrailRenderer& trail, const glm::vec3& eye);
     void DrawUi(glm::ivec2 windowSize);
@@ -163,8 +169,10 @@ void GlRenderer::Impl::WorldProgram::EnsureBuilt() {
     texture = program.Uniform("u_texture");
     flatNormals = program.Uniform("u_flatNormals");
     outline = program.Uniform("u_outline");
+    rings = program.Uniform("u_rings");
     program.Use();
     if (texture >= 0) glUniform1i(texture, 0);
+    if (rings >= 0) glUniform1i(rings, kRingsUnit);
     preparedFrame = 0;
 }
 
@@ -180,6 +188,11 @@ void GlRenderer::Impl::CreateResources() {
                               outlined + kVertexLitFragment);
     pixelLit.Prepare("pixel-lit", version + kPixelLitVertex, version + kFog + kLight + kPixelLitFragment);
     unlit.Prepare("unlit", version + kFog + kUnlitVertex, version + kUnlitFragment);
+    const std::string tube = version + "#define TUBE 1\n";
+    const std::string tubeOutline = tube + "#define OUTLINE 1\n";
+    tubeLit.Prepare("tube vertex-lit", tube + kFog + kLight + kVertexLitVertex, tube + kVertexLitFragment);
+    tubeOutlined.Prepare("outlined tube vertex-lit", tubeOutline + kFog + kLight + kVertexLitVertex,
+                         tubeOutline + kVertexLitFragment);
     ui.Build("interface", version + kUiVertex, version + kUiFragment);
     uiScreen = ui.Uniform("u_screen");
     uiTexture = ui.Uniform("u_texture");
@@ -203,6 +216,7 @@ void GlRenderer::Impl::CreateResources() {
 
 void GlRenderer::Impl::ReleaseResources() {
     meshes.Release();
+    tubes.Release();
     textures.Release();
     worldBatch.Release();
     uiBatch.Release();
@@ -212,6 +226,8 @@ void GlRenderer::Impl::ReleaseResources() {
     vertexLitOutlined.program.Release();
     pixelLit.program.Release();
     unlit.program.Release();
+    tubeLit.program.Release();
+    tubeOutlined.program.Release();
     ui.Release();
     current = nullptr;
 }
@@ -240,11 +256,13 @@ void GlRenderer::Impl::Render() {
     DrawUi(win);
     glBindVertexArray(0);
     stats.meshUploads = meshes.uploads();
+    stats.tubeShapeUploads = tubes.shapeUploads();
+    stats.tubeRingUploads = tubes.ringUploads();
     stats.textureUploads = textures.uploads();
 }
 
 void GlRenderer::Impl::BuildOneWaiting() {
-    for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit})
+    for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit, &tubeOutlined, &tubeLit})
         if (!p->built()) {
             p->EnsureBuilt();
             glUseProgram(0);
@@ -313,7 +331,7 @@ void GlRenderer::Impl::DrawWorld(const Camera& camera) {
     // Opaque meshes; those with a see-through colour wait for the blended pass.
     blended.clear();
     for (const MeshRenderer* r : RenderList<MeshRenderer>::All()) {
-        if (!r->isActiveAndEnabled() || !r->mesh()) continue;
+        if (!r->isActiveAndEnabled() || !r->hasMesh()) continue;
         const Material* m = r->sharedMaterial().get();
         const glm::vec4 color = m ? m->color() : glm::vec4(1.0f);
         if (color.a <= 0.0f) continue;
@@ -365,6 +383,7 @@ void GlRenderer::Impl::DrawWorld(const Camera& camera) {
 }
 
 void GlRenderer::Impl::DrawMesh(const MeshRenderer& r, const glm::vec4& color) {
+    if (std::shared_ptr<TubeRings> tube = r.tube(); tube && DrawTube(r, tube, color)) return;
     const GlMeshCache::Entry* e = meshes.Get(r.mesh());
     if (!e) return;
     const Material* m = r.sharedMaterial().get();
@@ -397,6 +416,38 @@ void GlRenderer::Impl::DrawMesh(const MeshRenderer& r, const glm::vec4& color) {
     constantColor = !e->hasColors;
     ++stats.drawCalls;
     ++stats.meshesDrawn;
+}
+
+bool GlRenderer::Impl::DrawTube(const MeshRenderer& r, const std::shared_ptr<TubeRings>& tube, const glm::vec4& color) {
+    const Material* m = r.sharedMaterial().get();
+    // Those go as their written-out mesh.
+    if (r.doubleSided || (m && m->mainTexture())) return false;
+    const GlTubeCache::Entry* e = tubes.Get(tube);
+    if (!e) return true;
+    const bool outlined = r.outline > 0.0f;
+    WorldProgram& p = outlined ? tubeOutlined : tubeLit;
+    Use(p);
+    if (outlined) glUniform2f(p.outline, std::min(r.outline, 1.0f), r.outlineShade);
+
+    // The rings are in the world as it was with the object at their pose; an
+    // object moved since carries the tube along, as it would its mesh.
+    const glm::mat4 pose = r.transform().localToWorldMatrix();
+    const glm::mat4 model = pose == tube->pose() ? glm::mat4(1.0f) : pose * glm::inverse(tube->pose());
+    glm::mat3 normalMatrix(model);
+    const float det = glm::determinant(normalMatrix);
+    if (std::abs(det) > 1e-12f) normalMatrix = glm::transpose(glm::inverse(normalMatrix));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(p.color, 1, glm::value_ptr(color));
+    glActiveTexture(GL_TEXTURE0 + kRingsUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, e->ringTexture);
+    glActiveTexture(GL_TEXTURE0);
+    SetFaces(det < 0.0f ? Faces::FrontMirrored : Faces::Front);
+    glBindVertexArray(e->vao);
+    glDrawElements(GL_TRIANGLES, e->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    ++stats.meshesDrawn;
+    return true;
 }
 
 void GlRenderer::Impl::AppendLine(const LineRenderer& line, const glm::vec3& eye) {
@@ -539,6 +590,7 @@ void GlRenderer::Draw() {
     impl_->BuildOneWaiting();
     if (impl_->frames % kSweepEvery == 0) {
         impl_->meshes.Sweep();
+        impl_->tubes.Sweep();
         impl_->textures.Sweep();
     }
 }

@@ -22,6 +22,8 @@ public:
         int drawCalls = 0;            // in the last frame
         int meshesDrawn = 0;          // in the last frame
         uint64_t meshUploads = 0;     // since the window opened
+        uint64_t tubeShapeUploads = 0;  // since the window opened: tubes' vertex shapes
+        uint64_t tubeRingUploads = 0;   // since the window opened: tubes' rings
         uint64_t textureUploads = 0;  // since the window opened
     };
 

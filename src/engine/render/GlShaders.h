@@ -3,7 +3,8 @@
 // wherever the look allows it: a software rasteriser (Mesa's llvmpipe) then
 // spends next to nothing per pixel.
 //   vertex-lit mesh:  meshes with normals, one side; optionally textured or
-//                     outlined (the outline is worked out per pixel)
+//                     outlined (the outline is worked out per pixel); also
+//                     untextured tubes, their vertices placed on their rings
 //   pixel-lit mesh:   meshes without normals (flat, from the triangles) or
 //                     drawn double-sided
 //   unlit:            ribbons of lines and trails, billboards
@@ -55,10 +56,19 @@ vec3 lightAt(vec3 n) {
 )";
 
 inline constexpr const char* kVertexLitVertex = R"(
+#ifdef TUBE
+// A tube's vertex sits on its ring (TubeRings): four texels a ring in
+// u_rings, the centre and radius, the normal, the direction, the colour.
+layout(location = 0) in vec3 a_offset;  // from the centre, in radii, along normal, binormal, direction
+layout(location = 1) in vec3 a_normal;  // in the same frame
+layout(location = 4) in float a_ring;
+uniform samplerBuffer u_rings;
+#else
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#endif
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
@@ -74,9 +84,23 @@ out vec3 v_world;
 out vec3 v_normal;
 #endif
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    vec4 base = u_color * a_color;
-    vec3 normal = normalize(u_normalMatrix * a_normal);
+#ifdef TUBE
+    int ring = int(a_ring) * 4;
+    vec4 centre = texelFetch(u_rings, ring);
+    vec3 n = texelFetch(u_rings, ring + 1).xyz;
+    vec3 d = texelFetch(u_rings, ring + 2).xyz;
+    vec3 b = cross(d, n);
+    vec3 position = centre.xyz + (n * a_offset.x + b * a_offset.y + d * a_offset.z) * centre.w;
+    vec3 vertexNormal = n * a_normal.x + b * a_normal.y + d * a_normal.z;
+    vec4 vertexColor = texelFetch(u_rings, ring + 3);
+#else
+    vec3 position = a_position;
+    vec3 vertexNormal = a_normal;
+    vec4 vertexColor = a_color;
+#endif
+    vec4 world = u_model * vec4(position, 1.0);
+    vec4 base = u_color * vertexColor;
+    vec3 normal = normalize(u_normalMatrix * vertexNormal);
     vec3 lit = base.rgb * lightAt(normal);
 #ifdef TEXTURED
     v_color = vec4(lit, base.a);

@@ -27,6 +27,7 @@ void MeshRenderer::Awake() {
 
 void MeshRenderer::CopyLiveState(const MeshRenderer& source) {
     mesh_ = source.mesh_;
+    tube_ = source.tube_;
     material_ = source.material_;
     outline = source.outline;
     outlineShade = source.outlineShade;
@@ -34,6 +35,7 @@ void MeshRenderer::CopyLiveState(const MeshRenderer& source) {
 
 Bounds MeshRenderer::worldBounds() const {
     const Transform& t = transform();
+    mesh();  // a tube's vertices, written out
     if (!mesh_ || mesh_->positions.empty()) {
         const glm::vec3 p = t.position();
         return {p, p};

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshShape.h"
+#include "engine/render/TubeRings.h"
 
 namespace engine {
 
@@ -15,7 +16,9 @@ namespace engine {
 // either made from data (a procedural shape, see MeshShape) or handed over in
 // code (a tube, a deformed copy); several renderers may share one mesh. A
 // material whose colour has alpha below one is drawn blended, after the
-// opaque scene.
+// opaque scene. A tube is handed over as its rings (SetTube): the GL renderer
+// places its vertices on them as it draws, and its mesh is written out from
+// them when mesh() is read.
 class MeshRenderer : public Component {
 public:
     using MeshShape = engine::MeshShape;
@@ -48,8 +51,20 @@ public:
     // be built is logged as an error and leaves the renderer without a mesh.
     void Awake() override;
 
-    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    // The mesh as drawn now (a tube's written out from its rings first).
+    const std::shared_ptr<Mesh>& mesh() const {
+        if (tube_ && tube_->unbakedMesh() == mesh_) tube_->Bake();
+        return mesh_;
+    }
+    bool hasMesh() const { return mesh_ != nullptr; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    // Draws `tube` (its mesh, until another is set).
+    void SetTube(std::shared_ptr<TubeRings> tube) {
+        mesh_ = tube ? tube->unbakedMesh() : nullptr;
+        tube_ = std::move(tube);
+    }
+    // The tube drawn, if the mesh drawn is still that tube's.
+    std::shared_ptr<TubeRings> tube() const { return tube_ && tube_->unbakedMesh() == mesh_ ? tube_ : nullptr; }
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
     // A live copy draws what the original draws now: the same mesh (shared,
@@ -61,6 +76,7 @@ public:
 
 private:
     std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<TubeRings> tube_;
     std::shared_ptr<Material> material_;
 };
 

@@ -51,7 +51,7 @@ void TubeGenerator::LateUpdate() {
         return;
     }
     if (!want) {
-        if (!mesh_->positions.empty()) Build();  // the spline is gone: so is the tube
+        if (!rings_->rings.empty()) Build();  // the spline is gone: so is the tube
         return;
     }
     // Only a drawn tube needs to keep up with its spline.
@@ -76,7 +76,7 @@ bool TubeGenerator::SettingsChanged() const {
 }
 
 void TubeGenerator::Stitch(Ring lower, Ring upper, int around) {
-    auto& idx = mesh_->indices;
+    auto& idx = rings_->indices();
     for (int k = 0; k < around; ++k) {
         const uint32_t k1 = static_cast<uint32_t>((k + 1) % around);
         const uint32_t a = lower.pole ? lower.base : lower.base + k;
@@ -91,7 +91,7 @@ void TubeGenerator::Stitch(Ring lower, Ring upper, int around) {
 }
 
 void TubeGenerator::BuildIndices(size_t rings, int around, Cap caps, int steps) {
-    auto& idx = mesh_->indices;
+    auto& idx = rings_->indices();
     idx.clear();
     const auto n = static_cast<uint32_t>(around);
     for (size_t i = 0; i + 1 < rings; ++i)
@@ -128,6 +128,67 @@ void TubeGenerator::BuildIndices(size_t rings, int around, Cap caps, int steps) 
     Stitch(capRing(endBase, steps - 1), endPole, around);
 }
 
+void TubeGenerator::BuildShape(size_t rings, int around, Cap caps, int steps) {
+    BuildIndices(rings, around, caps, steps);
+    std::vector<TubeRings::Vertex>& shape = rings_->vertices;
+    size_t capVertices = 0;
+    if (caps == Cap::Flat) capVertices = static_cast<size_t>(around) + 1;
+    if (caps == Cap::Round) capVertices = static_cast<size_t>(steps - 1) * around + 1;
+    shape.resize(rings * around + 2 * capVertices);
+    auto put = [&](size_t i, size_t ring, glm::vec3 offset, glm::vec3 normal, glm::vec2 uv, float vAlong,
+                   float vPerRadius) {
+        TubeRings::Vertex& v = shape[i];
+        v.offset = offset;
+        v.ring = static_cast<float>(ring);
+        v.normal = normal;
+        v.uv = uv;
+        v.vAlong = vAlong;
+        v.vPerRadius = vPerRadius;
+    };
+    auto uAt = [&](int k) { return static_cast<float>(k) / static_cast<float>(around) * uvScale.x; };
+
+    // Ring vertices: round their ring, facing out from it.
+    for (size_t i = 0; i < rings; ++i)
+        for (int k = 0; k < around; ++k) {
+            const glm::vec2 cs = around_[static_cast<size_t>(k)];
+            put(i * around + k, i, {cs.x, cs.y, 0.0f}, {cs.x, cs.y, 0.0f}, {uAt(k), 0.0f}, 1.0f, 0.0f);
+        }
+
+    size_t base = rings * around;
+    for (int end = 0; caps != Cap::None && end < 2; ++end) {
+        const size_t ring = end == 0 ? 0 : rings - 1;
+        const float sign = end == 0 ? -1.0f : 1.0f;  // out of the tube along its direction
+        const glm::vec3 out{0.0f, 0.0f, sign};
+        if (caps == Cap::Flat) {
+            put(base, ring, glm::vec3(0.0f), out, {0.5f, 0.5f}, 0.0f, 0.0f);
+            for (int k = 0; k < around; ++k) {
+                const glm::vec2 cs = around_[static_cast<size_t>(k)];
+                put(base + 1 + k, ring, {cs.x, cs.y, 0.0f}, out, {0.5f + 0.5f * cs.x, 0.5f + 0.5f * cs.y}, 0.0f, 0.0f);
+            }
+            base += around + 1;
+            continue;
+        }
+        // Round: a half sphere of the end ring's radius, latitude phi from the rim.
+        for (int j = 1; j <= steps; ++j) {
+            const float phi = glm::half_pi<float>() * static_cast<float>(j) / static_cast<float>(steps);
+            const float vPerRadius = sign * phi * uvScale.y;
+            if (j == steps) {
+                put(base + static_cast<size_t>(steps - 1) * around, ring, out, out, {0.5f * uvScale.x, 0.0f}, 1.0f,
+                    vPerRadius);
+                break;
+            }
+            const float c = std::cos(phi), sn = std::sin(phi);
+            for (int k = 0; k < around; ++k) {
+                const glm::vec2 cs = around_[static_cast<size_t>(k)];
+                const glm::vec3 dir{cs.x * c, cs.y * c, sign * sn};
+                put(base + static_cast<size_t>(j - 1) * around + k, ring, dir, dir, {uAt(k), 0.0f}, 1.0f, vPerRadius);
+            }
+        }
+        base += capVertices;
+    }
+    rings_->ShapeChanged();
+}
+
 void TubeGenerator::Build() {
     if (building_) return;  // the spline's listener, while we asked it for its samples
     Spline* s = bound_.get();
@@ -140,6 +201,7 @@ void TubeGenerator::Build() {
     const size_t rings = samples ? samples->size() : 0;
     const Cap caps = rings ? cap : Cap::None;
     const int steps = roundCapSteps();
+    const bool uvChanged = uvScale != builtUv_;
     builtSides_ = sides;
     builtSize_ = size;
     builtCap_ = cap;
@@ -155,94 +217,30 @@ void TubeGenerator::Build() {
             around_[static_cast<size_t>(k)] = {std::cos(a), std::sin(a)};
         }
     }
-    if (rings != topologyRings_ || around != topologySides_ || caps != topologyCap_) {
-        BuildIndices(rings, around, caps, steps);
+    if (rings != topologyRings_ || around != topologySides_ || caps != topologyCap_ || uvChanged) {
+        BuildShape(rings, around, caps, steps);
         topologyRings_ = rings;
         topologySides_ = around;
         topologyCap_ = caps;
     }
 
-    size_t capVertices = 0;
-    if (caps == Cap::Flat) capVertices = static_cast<size_t>(around) + 1;
-    if (caps == Cap::Round) capVertices = static_cast<size_t>(steps - 1) * around + 1;
-    const size_t count = rings * around + 2 * capVertices;
-    Mesh& m = *mesh_;
-    m.positions.resize(count);
-    m.normals.resize(count);
-    m.uvs.resize(count);
-    m.colors.resize(count);
-
-    // World samples into this object's space.
-    const bool identity = builtMatrix_ == glm::mat4(1.0f);
-    const glm::mat4 toLocal = identity ? glm::mat4(1.0f) : glm::inverse(builtMatrix_);
-    const glm::mat3 normalToLocal = glm::transpose(glm::mat3(builtMatrix_));
-    auto put = [&](size_t i, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& color) {
-        if (identity) {
-            m.positions[i] = p;
-            m.normals[i] = n;
-        } else {
-            m.positions[i] = glm::vec3(toLocal * glm::vec4(p, 1.0f));
-            m.normals[i] = glm::normalize(normalToLocal * n);
-        }
-        m.uvs[i] = uv;
-        m.colors[i] = color;
-    };
-
+    // The rings: the samples as they are, each of its own (tapered) radius.
     const double length = rings ? distances->back() - distances->front() : 0.0;
-    auto scaleAt = [&](size_t i) { return RadiusScale((*distances)[i] - distances->front(), length); };
+    rings_->rings.resize(rings);
     for (size_t i = 0; i < rings; ++i) {
         const SplineSample& sm = (*samples)[i];
-        const glm::vec3 b = glm::cross(sm.direction, sm.normal);
-        const float r = sm.size * size * scaleAt(i);
-        const float v = static_cast<float>((*distances)[i]) * uvScale.y;
-        for (int k = 0; k < around; ++k) {
-            const glm::vec2 cs = around_[static_cast<size_t>(k)];
-            const glm::vec3 radial = sm.normal * cs.x + b * cs.y;
-            put(i * around + k, sm.position + radial * r, radial,
-                {static_cast<float>(k) / static_cast<float>(around) * uvScale.x, v}, sm.color);
-        }
+        TubeRings::Ring& r = rings_->rings[i];
+        r.centre = sm.position;
+        r.radius = sm.size * size * RadiusScale((*distances)[i] - distances->front(), length);
+        r.normal = sm.normal;
+        r.v = static_cast<float>((*distances)[i]) * uvScale.y;
+        r.direction = sm.direction;
+        r.color = sm.color;
     }
+    rings_->RingsChanged(builtMatrix_);
 
-    size_t base = rings * around;
-    for (int end = 0; caps != Cap::None && end < 2; ++end) {
-        const SplineSample& sm = end == 0 ? samples->front() : samples->back();
-        const float sign = end == 0 ? -1.0f : 1.0f;
-        const glm::vec3 out = sm.direction * sign;
-        const glm::vec3 b = glm::cross(sm.direction, sm.normal);
-        const float r = sm.size * size * scaleAt(end == 0 ? 0 : rings - 1);
-        if (caps == Cap::Flat) {
-            put(base, sm.position, out, {0.5f, 0.5f}, sm.color);
-            for (int k = 0; k < around; ++k) {
-                const glm::vec2 cs = around_[static_cast<size_t>(k)];
-                put(base + 1 + k, sm.position + (sm.normal * cs.x + b * cs.y) * r, out,
-                    {0.5f + 0.5f * cs.x, 0.5f + 0.5f * cs.y}, sm.color);
-            }
-            base += around + 1;
-            continue;
-        }
-        const float along = static_cast<float>(end == 0 ? distances->front() : distances->back());
-        for (int j = 1; j <= steps; ++j) {
-            const float phi = glm::half_pi<float>() * static_cast<float>(j) / static_cast<float>(steps);
-            const float v = (along + sign * r * phi) * uvScale.y;
-            const glm::vec3 centre = sm.position + out * (r * std::sin(phi));
-            if (j == steps) {
-                put(base + static_cast<size_t>(steps - 1) * around, centre, out, {0.5f * uvScale.x, v}, sm.color);
-                break;
-            }
-            for (int k = 0; k < around; ++k) {
-                const glm::vec2 cs = around_[static_cast<size_t>(k)];
-                const glm::vec3 radial = sm.normal * cs.x + b * cs.y;
-                put(base + static_cast<size_t>(j - 1) * around + k, centre + radial * (r * std::cos(phi)),
-                    radial * std::cos(phi) + out * std::sin(phi),
-                    {static_cast<float>(k) / static_cast<float>(around) * uvScale.x, v}, sm.color);
-            }
-        }
-        base += capVertices;
-    }
-    m.MarkChanged();
-
-    if (auto* renderer = gameObject().GetComponent<MeshRenderer>(); renderer && renderer->mesh() != mesh_)
-        renderer->SetMesh(mesh_);
+    if (auto* renderer = gameObject().GetComponent<MeshRenderer>(); renderer && renderer->tube() != rings_)
+        renderer->SetTube(rings_);
 }
 
 }  // namespace engine

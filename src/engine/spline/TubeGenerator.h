@@ -9,16 +9,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/TubeRings.h"
 #include "engine/spline/Spline.h"
 
 namespace engine {
 
 // A tube mesh along a Spline's samples: one ring of `sides` vertices per
 // sample, of radius sample size x `size`, optionally closed at both ends. The
-// mesh is in this object's space and goes to this object's MeshRenderer when
-// it has one (otherwise ask mesh()). It is rebuilt, into the same buffers,
-// every time the spline is rebuilt, and when this object moves or a field
-// here changed (checked in LateUpdate).
+// tube is kept as TubeRings: the shape of its vertices, made again only when
+// the count of rings, the sides, the caps or uvScale change, and one ring per
+// sample, set every time the spline is rebuilt, and when this object moves or
+// a field here changed (checked in LateUpdate). The rings go to this object's
+// MeshRenderer when it has one, which the GL renderer draws from them; the
+// mesh (in this object's space, into the same buffers every time) is written
+// out from the rings when it is read: mesh() here, or the renderer's.
 //
 // Vertex layout: the rings in spline order (ring i at i x sides), then the
 // start cap, then the end cap. A flat cap is a centre and its own copy of the
@@ -57,9 +61,11 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-    // Builds the mesh now from the spline's current samples.
+    // Builds the tube now from the spline's current samples.
     void Rebuild();
-    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    // The mesh of the rings as they are now (written out first if they moved).
+    const std::shared_ptr<Mesh>& mesh() const { return rings_->Bake(); }
+    const std::shared_ptr<TubeRings>& rings() const { return rings_; }
     // Latitude steps of a round cap, from the rim to the pole.
     int roundCapSteps() const;
     // The share of the radius the tube keeps `along` world units from its
@@ -76,11 +82,12 @@ private:
     void Bind(Spline* target);
     void Unbind();
     void Build();
+    void BuildShape(size_t rings, int around, Cap caps, int capSteps);
     void BuildIndices(size_t rings, int around, Cap caps, int capSteps);
     void Stitch(Ring lower, Ring upper, int around);
     bool SettingsChanged() const;
 
-    std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
+    std::shared_ptr<TubeRings> rings_ = std::make_shared<TubeRings>();
     Ref<Spline> bound_;
     Subscription rebuilt_;
     bool building_ = false;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -230,7 +231,9 @@ TEST(SplineTube, ATaperThinsBothEndsOfTheMesh) {
 TEST(SplineTube, RebuildingTheSplineMovesTheTubeInTheSameBuffers) {
     SplineScene scene;
     Tube t = MakeTube(scene, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, 8, TubeGenerator::Cap::Round);
-    const Mesh& m = *t.tube->mesh();
+    // The mesh is written out from the tube's rings when it is read.
+    auto read = [&]() -> const Mesh& { return *t.tube->mesh(); };
+    const Mesh& m = read();
     const glm::vec3* positions = m.positions.data();
     const uint32_t* indices = m.indices.data();
     const uint64_t version = m.version();
@@ -239,8 +242,9 @@ TEST(SplineTube, RebuildingTheSplineMovesTheTubeInTheSameBuffers) {
     t.spline->Rebuild();
     EXPECT_GT(m.version(), version);
     glm::vec3 centre(0.0f);
-    for (int k = 0; k < 8; ++k) centre += m.positions[8 * 8 + k];
+    for (int k = 0; k < 8; ++k) centre += read().positions[8 * 8 + k];
     ExpectNear(centre / 8.0f, {4, 3, 0});
+    EXPECT_EQ(&read(), &m);
     EXPECT_EQ(m.positions.data(), positions);
     EXPECT_EQ(m.indices.data(), indices);
 
@@ -250,17 +254,20 @@ TEST(SplineTube, RebuildingTheSplineMovesTheTubeInTheSameBuffers) {
     scene.rt.Frame(0.02);
     EXPECT_GT(m.version(), before);
     centre = glm::vec3(0.0f);
-    for (int k = 0; k < 8; ++k) centre += m.positions[k];
+    for (int k = 0; k < 8; ++k) centre += read().positions[k];
     ExpectNear(centre / 8.0f, {0, -2, 0});
-    // Nothing changed: nothing rebuilt.
+    // Nothing changed: nothing rebuilt, nor written out again.
     const uint64_t settled = m.version();
+    const uint64_t bakes = t.tube->rings()->bakes();
     scene.rt.Frame(0.02);
+    read();
     EXPECT_EQ(m.version(), settled);
+    EXPECT_EQ(t.tube->rings()->bakes(), bakes);
     // A setting changed: rebuilt in the next frame.
     t.tube->size = 2.0f;
     scene.rt.Frame(0.02);
     EXPECT_GT(m.version(), settled);
-    EXPECT_NEAR(glm::length(m.positions[0] - glm::vec3(0, -2, 0)), 2.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(read().positions[0] - glm::vec3(0, -2, 0)), 2.0f, 1e-5f);
 }
 
 TEST(SplineTube, TheMeshGoesToTheRendererInTheTubeObjectsSpace) {
@@ -281,14 +288,16 @@ TEST(SplineTube, TheMeshGoesToTheRendererInTheTubeObjectsSpace) {
         ExpectNear(m.positions[0], glm::vec3(0, 0, 1) + glm::vec3(0, 0, -5));
         ExpectNear(m.positions[4 + 2], glm::vec3(4, 0, -1) + glm::vec3(0, 0, -5));
 
-        // The tube's object moving moves the mesh within it, keeping the tube on the spline.
+        // The tube's object moving moves the mesh within it, keeping the tube
+        // on the spline (the mesh written out as the renderer's is read).
         drawn->transform().SetPosition({0, 0, 0});
         scene.rt.Frame(0.02);
-        ExpectNear(m.positions[0], {0, 0, 1});
+        ExpectNear(renderer->mesh()->positions[0], {0, 0, 1});
 
         // The spline gone, the tube goes too.
         scene.rt.DestroyImmediate(&s->gameObject());
         scene.rt.Frame(0.02);
+        EXPECT_EQ(renderer->mesh()->vertexCount(), 0u);
         EXPECT_EQ(m.vertexCount(), 0u);
         EXPECT_EQ(m.triangleCount(), 0u);
     }
@@ -297,6 +306,35 @@ TEST(SplineTube, TheMeshGoesToTheRendererInTheTubeObjectsSpace) {
     Tube bare = MakeTube(scene, {{0, 0, 0}, {1, 0, 0}}, 6, TubeGenerator::Cap::None);
     ASSERT_NE(bare.tube->mesh(), nullptr);
     EXPECT_EQ(bare.tube->mesh()->vertexCount(), 5u * 6u);
+}
+
+// A tube that follows its spline every frame only moves its rings: its mesh
+// is written out when someone reads it (the renderer's bounds here), and then
+// shows the tube where the spline is now.
+TEST(SplineTube, FollowingTheSplineWritesTheMeshOnlyWhenItIsRead) {
+    SplineScene scene;
+    Tube t = MakeTube(scene, {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, 8, TubeGenerator::Cap::Round);
+    auto* renderer = t.spline->gameObject().AddComponent<engine::MeshRenderer>();
+    t.tube->Rebuild();
+    ASSERT_EQ(renderer->tube(), t.tube->rings());
+    const uint64_t bakes = t.tube->rings()->bakes();
+    const uint64_t rings = t.tube->rings()->ringsVersion();
+    for (int frame = 1; frame <= 5; ++frame) {
+        t.spline->SetPoint(1, SplinePoint({2, static_cast<float>(frame), 0}));
+        t.spline->Rebuild();
+        scene.rt.Frame(0.02);
+    }
+    EXPECT_GE(t.tube->rings()->ringsVersion(), rings + 5) << "the rings did not follow the spline";
+    EXPECT_EQ(t.tube->rings()->bakes(), bakes) << "the mesh was written out while nobody read it";
+
+    const engine::Bounds b = renderer->worldBounds();
+    EXPECT_EQ(t.tube->rings()->bakes(), bakes + 1);
+    float top = t.spline->samples().front().position.y;
+    for (const engine::SplineSample& sm : t.spline->samples()) top = std::max(top, sm.position.y);
+    EXPECT_NEAR(b.max.y, top + 1.0f, 0.05f) << "the bounds are not round the tube as it is now";
+    EXPECT_LT(b.min.x, -0.5f) << "the start cap's pole";
+    renderer->worldBounds();
+    EXPECT_EQ(t.tube->rings()->bakes(), bakes + 1) << "written out again with nothing moved";
 }
 
 TEST(SplineTube, SplinesAndTubesComeFromData) {
