@@ -1,5 +1,6 @@
 // Multisampling of the GL window: asked for, the window opens with what the
-// driver grants and draws as before; "auto" keeps it to graphics cards; a
+// driver grants and its screenshots show the edges smoothed; "auto" keeps it
+// to graphics cards; a
 // plain framebuffer is what is left when it is not offered. Skipped, with
 // the reason, where no OpenGL 3.3 context can be had.
 #include <gtest/gtest.h>
