@@ -1,8 +1,7 @@
 // Multisampling of the GL window: asked for, the window opens with what the
 // driver grants and its screenshots show the edges smoothed; "auto" keeps it
-// to graphics cards; a
-// plain framebuffer is what is left when it is not offered. Skipped, with
-// the reason, where no OpenGL 3.3 context can be had.
+// to graphics cards; a plain framebuffer is what is left when it is not
+// offered. Skipped, with the reason, where no OpenGL 3.3 context can be had.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
