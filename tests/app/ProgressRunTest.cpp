@@ -162,6 +162,39 @@ TEST_F(ProgressRun, ThePausePanelLeadsToTheMapAndTheMapBackToTheFurthestLevel) {
     EXPECT_EQ(back["store"]["KEY_REPLAY_LEVEL"], 0);
 }
 
+// The top bar's Levels button, on the first game scene after the splash and
+// on every load after it, goes to the level map at one tap, without starting
+// play: no pause, no panel, in either edition.
+struct HudMapCase {
+    const char* edition;
+    bool afterRetry;  // a retry first reloads the game scene
+};
+void PrintTo(const HudMapCase& c, std::ostream* os) { *os << c.edition << (c.afterRetry ? " after a retry" : ""); }
+
+class HudLevelsButton : public ProgressRun, public ::testing::WithParamInterface<HudMapCase> {};
+
+TEST_P(HudLevelsButton, LeadsFromTheGameToTheMapAtOneTap) {
+    const HudMapCase c = GetParam();
+    Store({{"KEY_CURRENT_LEVEL_NULBER_NEW", 2}});
+    nlohmann::json script = nlohmann::json::array();
+    if (c.afterRetry) script.push_back(Click(0.3, "Retry"));
+    script.push_back(Click(c.afterRetry ? 0.6 : 0.3, "Levels"));
+    auto s = Run(script, {"--edition", c.edition}, 1.5);
+    EXPECT_TRUE(s["log"].empty()) << s["log"].dump();
+    EXPECT_EQ(s["progress"]["scene"], "map");
+    // The tap was on the interface: the level never started, nothing was lost or won.
+    EXPECT_TRUE(s["events"].empty()) << s["events"].dump();
+    EXPECT_EQ(s["result"], "none");
+    EXPECT_EQ(s["store"]["KEY_CURRENT_LEVEL_NULBER_NEW"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HudLevelsButton,
+                         ::testing::Values(HudMapCase{"draw", false}, HudMapCase{"draw", true},
+                                           HudMapCase{"slice", false}, HudMapCase{"slice", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.edition) + (info.param.afterRetry ? "AfterRetry" : "");
+                         });
+
 TEST_F(ProgressRun, TheMapsPlayButtonGoesOnAtTheFurthestLevel) {
     // A replay of level 2 was in progress; Play on the map ends it.
     Store({{"KEY_CURRENT_LEVEL_NULBER_NEW", 6}, {"KEY_REPLAY_LEVEL", 2}});

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/gui/UiButton.h"
 #include "engine/gui/UiImage.h"
+#include "engine/gui/UiLayout.h"
 #include "engine/gui/UiRect.h"
 #include "framework/SceneIndex.h"
 #include "levels/GameController.h"
@@ -65,34 +66,12 @@ void MapController::Fill() {
         return;
     }
     const int furthest = GameController::FurthestLevel(count);
-    const int cols = std::max(1, columns);
-    const int rows = (count + cols - 1) / cols;
-    // Cells shrink, gaps with them, when the catalogue has more rows than the
-    // grid's area holds at the set size, so the last row never runs under the
-    // Play button.
-    float size = cellSize, gap = cellGap;
-    if (const auto* area = grid->GetComponent<engine::UiRect>()) {
-        const float fit = std::min((area->sizeDelta.x + gap) / static_cast<float>(cols),
-                                   (area->sizeDelta.y + gap) / static_cast<float>(rows));
-        if (fit > 0.0f && fit < size + gap) {
-            const float shrink = fit / (size + gap);
-            size *= shrink;
-            gap *= shrink;
-        }
-    }
-    const float step = size + gap;
-    const float width = static_cast<float>(cols) * step - gap;
     m_TotalStars = 0;
+    m_Cells.clear();
     for (int n = 1; n <= count; ++n) {
         engine::GameObject* cell = m_CellTemplate->Instantiate(runtime(), &grid->transform());
         cell->SetName("Level" + std::to_string(n));
-        const int row = (n - 1) / cols, col = (n - 1) % cols;
-        if (auto* rect = cell->GetComponent<engine::UiRect>()) {
-            rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
-            rect->pivot = {0.0f, 1.0f};
-            rect->sizeDelta = {size, size};
-            rect->anchoredPosition = {-width * 0.5f + static_cast<float>(col) * step, -static_cast<float>(row) * step};
-        }
+        m_Cells.emplace_back(cell);
         const bool open = n <= furthest;
         const int stars = GameController::BestStars(n);
         m_TotalStars += stars;
@@ -107,8 +86,74 @@ void MapController::Fill() {
             m_Clicks.push_back(button->AddListener([this, n] { Play(n); }));
         }
     }
+    Arrange();
     if (engine::UiText* total = m_Total.get())
         total->SetText("\u2605 " + std::to_string(m_TotalStars) + " / " + std::to_string(3 * count));
+}
+
+glm::vec2 MapController::GridArea() const {
+    const engine::GameObject* grid = m_Grid.get();
+    if (!grid) return glm::vec2(0.0f);
+    const engine::UiPlacement p = engine::UiLayout::PlacementOf(*grid);
+    const float k = p.canvasScale > 0.0f ? p.canvasScale : 1.0f;
+    return glm::vec2(p.rect.z, p.rect.w) / k;
+}
+
+MapController::GridLayout MapController::LayoutFor(glm::vec2 area, int count, int columns, float cellSize, float cellGap) {
+    GridLayout best;
+    best.columns = std::max(1, columns);
+    if (count <= 0) return best;
+    // The step (a cell and its gap) that `cols` columns give in the area, at
+    // most the set size. n cells span n steps less one gap, and the gap
+    // shrinks with the cell: n * step - step * g / (size + g).
+    const float gapShare = cellGap / std::max(cellSize + cellGap, 1e-3f);
+    auto fitFor = [&](int cols) {
+        const int rows = (count + cols - 1) / cols;
+        const float fit = std::min(area.x / (static_cast<float>(cols) - gapShare), area.y / (static_cast<float>(rows) - gapShare));
+        return std::min(fit, cellSize + cellGap);
+    };
+    // The set column count when it holds the cells at their full size;
+    // otherwise the count that gives the largest cells (the fewest columns
+    // among equals), so a wide landscape grid takes long rows, not tiny cells.
+    float bestFit = fitFor(best.columns);
+    if (bestFit < cellSize + cellGap)
+        for (int cols = 1; cols <= count; ++cols) {
+            const float fit = fitFor(cols);
+            if (fit > bestFit + 1e-3f) {
+                bestFit = fit;
+                best.columns = cols;
+            }
+        }
+    const float shrink = bestFit > 0.0f ? bestFit / (cellSize + cellGap) : 1.0f;
+    best.size = cellSize * shrink;
+    best.gap = cellGap * shrink;
+    return best;
+}
+
+void MapController::Arrange() {
+    const int count = static_cast<int>(m_Cells.size());
+    m_ArrangedFor = GridArea();
+    const GridLayout layout = LayoutFor(m_ArrangedFor, count, columns, cellSize, cellGap);
+    const int cols = layout.columns;
+    const float step = layout.size + layout.gap;
+    const float width = static_cast<float>(std::min(cols, count)) * step - layout.gap;
+    for (int n = 1; n <= count; ++n) {
+        engine::GameObject* cell = m_Cells[static_cast<size_t>(n - 1)].get();
+        if (!cell) continue;
+        const int row = (n - 1) / cols, col = (n - 1) % cols;
+        if (auto* rect = cell->GetComponent<engine::UiRect>()) {
+            rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+            rect->pivot = {0.0f, 1.0f};
+            rect->sizeDelta = {layout.size, layout.size};
+            rect->anchoredPosition = {-width * 0.5f + static_cast<float>(col) * step, -static_cast<float>(row) * step};
+        }
+    }
+    m_ArrangedColumns = cols;
+}
+
+void MapController::LateUpdate() {
+    // The window changed shape (a phone turned): the cells follow the grid.
+    if (!m_Cells.empty() && GridArea() != m_ArrangedFor) Arrange();
 }
 
 bool MapController::Play(int n) {

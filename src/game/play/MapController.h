@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 // The level map: a cell for every level of the edition's catalogue with its
 // best stars, the levels beyond the furthest one reached locked, and the total
 // of stars. Tapping an open cell plays that level (GameController::ChooseLevel)
-// in the game scene; the furthest level reached is never lost by it.
+// in the game scene; the furthest level reached is never lost by it. The cells
+// fill the grid's area in rows, as many columns as make them largest there.
 class MapController : public engine::Component {
 public:
     // Where the cells go, and what one looks like: a UiRect, UiImage and
@@ -26,6 +28,7 @@ public:
     float cellGap = 12.0f;
 
     void Start() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
     // The levels of the edition's catalogue: the live game manager's, or,
@@ -50,9 +53,28 @@ public:
 
     static std::string StarsText(int stars);
 
+    // How the cells sit in a grid area of `area` reference pixels: the set
+    // column count while it holds them at their set size, otherwise the
+    // count that gives the largest cells, shrunk (gaps with them) to fit.
+    struct GridLayout {
+        int columns = 1;
+        float size = 0.0f;
+        float gap = 0.0f;
+    };
+    static GridLayout LayoutFor(glm::vec2 area, int count, int columns, float cellSize, float cellGap);
+    // The column count the cells are laid out in now.
+    int columnsShown() const { return m_ArrangedColumns; }
+
 private:
     void Fill();
+    // Places the cells in the grid's area as it is laid out now; again
+    // whenever that area changes (the window turned or resized).
+    void Arrange();
+    glm::vec2 GridArea() const;
     bool LoadGame();
     int m_TotalStars = 0;
+    std::vector<engine::ObjectRef> m_Cells;
+    glm::vec2 m_ArrangedFor{0.0f};
+    int m_ArrangedColumns = 0;
     std::vector<engine::Subscription> m_Clicks;
 };

@@ -53,6 +53,26 @@ void LevelHint::Start() {
 void LevelHint::LateUpdate() {
     // The camera has its framing for the window by the end of the first frame.
     if (shown_ && !placed_ && isVisible()) PlaceBox();
+    // The paid hint's button came up (or went) after the box was placed.
+    const engine::GameObject* clear = m_KeepClearOf.get();
+    if (isVisible() && (clear && clear->activeInHierarchy()) != clearOfShown_) PlaceBox();
+}
+
+float LevelHint::TopOffset() const {
+    const engine::GameObject* clear = m_KeepClearOf.get();
+    const engine::GameObject* panel = m_Panel.get();
+    const engine::Canvas* canvas = panel ? panel->GetComponentInParent<engine::Canvas>() : nullptr;
+    const engine::UiRect* rect = clear ? clear->GetComponent<engine::UiRect>() : nullptr;
+    if (!rect || !canvas || !clear->activeInHierarchy() || canvas->scaleFactor() <= 0.0f) return m_TopOffset;
+    const float scale = canvas->scaleFactor();
+    const glm::vec4 area = canvas->screenRect();
+    const glm::vec4 r = rect->screenRect();
+    // The box's span across the canvas, centred, in screen pixels.
+    const float boxLeft = area.x + 0.5f * area.z - 0.5f * m_Width * scale;
+    const float boxRight = boxLeft + m_Width * scale;
+    if (r.x >= boxRight || r.x + r.z <= boxLeft) return m_TopOffset;
+    const float below = (r.y + r.w - area.y) / scale + m_Padding;
+    return std::max(m_TopOffset, below);
 }
 
 bool LevelHint::isVisible() const {
@@ -74,14 +94,17 @@ void LevelHint::PlaceBox() {
     const engine::Canvas* canvas = panel->GetComponentInParent<engine::Canvas>();
     placed_ = canvas && engine::Camera::main() && canvas->scaleFactor() > 0.0f;
     const float canvasHeight = canvas ? canvas->size().y : 0.0f;
+    const engine::GameObject* clear = m_KeepClearOf.get();
+    clearOfShown_ = clear && clear->activeInHierarchy();
+    const float topOffset = TopOffset();
     place_ = Place::Top;
-    if (placed_ && Covered(m_TopOffset, m_TopOffset + height) &&
+    if (placed_ && Covered(topOffset, topOffset + height) &&
         !Covered(canvasHeight - m_BottomOffset - height, canvasHeight - m_BottomOffset))
         place_ = Place::Bottom;
     const bool top = place_ == Place::Top;
     rect->anchorMin = rect->anchorMax = {0.5f, top ? 1.0f : 0.0f};
     rect->pivot = {0.5f, top ? 1.0f : 0.0f};
-    rect->anchoredPosition = {0.0f, top ? -m_TopOffset : m_BottomOffset};
+    rect->anchoredPosition = {0.0f, top ? -topOffset : m_BottomOffset};
     rect->sizeDelta = {m_Width, height};
 }
 

@@ -14,7 +14,8 @@ class UiText;
 // level opens, at the top of the play area under the top bar, and put away at
 // the first finger down anywhere, as the gesture hand is. Where a head or a
 // body stands under that place the hint goes to the bottom of the play area,
-// over the bottom bar, unless something stands there too. A level without a
+// over the bottom bar, unless something stands there too; at the top it goes
+// below the paid hint's button while that is shown. A level without a
 // hint shows nothing. Every load of a level shows its hint again (a retry
 // too), so a player back from a break still reads it.
 class LevelHint : public engine::Component {
@@ -28,6 +29,9 @@ public:
     // component, with the label inside it.
     engine::ObjectRef m_Panel;
     engine::Ref<engine::UiText> m_Label;
+    // A button under the top bar (the paid hint's) that the box, placed at
+    // the top, moves down below while it is shown.
+    engine::ObjectRef m_KeepClearOf;
     // Reference pixels: the box's width, its top edge below the canvas top,
     // its bottom edge above the canvas bottom, the height of a line, the room
     // above and below the lines, and the room kept clear around a head or a
@@ -43,6 +47,7 @@ public:
     static void Reflect(F& f) {
         f("m_Panel", &LevelHint::m_Panel);
         f("m_Label", &LevelHint::m_Label);
+        f("m_KeepClearOf", &LevelHint::m_KeepClearOf);
         f("m_Width", &LevelHint::m_Width);
         f("m_TopOffset", &LevelHint::m_TopOffset);
         f("m_BottomOffset", &LevelHint::m_BottomOffset);
@@ -73,10 +78,14 @@ private:
     // Whether a head or a body covers the band [top, bottom] of reference
     // pixels from the canvas top.
     bool Covered(float top, float bottom) const;
+    // The box's top edge below the canvas top: m_TopOffset, or below the
+    // kept-clear button when it is shown across the box's width.
+    float TopOffset() const;
 
     std::string text_;
     bool shown_ = false;
     bool placed_ = false;
+    bool clearOfShown_ = false;  // the kept-clear button's state at the last placing
     int lines_ = 1;
     Place place_ = Place::Top;
     engine::Subscription fingerDown_;

@@ -5,29 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "TempAssetRoot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 #include "levels/LevelConfig.h"
 
 namespace {
 
-class LevelConfigLoad : public ::testing::Test {
+class LevelConfigLoad : public TempAssetRootTest {
 protected:
-    void SetUp() override {
-        engine::Assets::SetRoot(dir.path());
-        engine::Assets::ClearCache();
-    }
-    void TearDown() override {
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
-    }
     // Writes levels/<name>.json holding `fields` and loads it as a level.
     std::shared_ptr<const LevelConfig> Load(const std::string& name, const std::string& fields) {
         dir.Write("levels/" + name + ".json", "{\"inkLength\": 20" + fields + "}");
         return engine::Assets::Load<LevelConfig>("levels/" + name + ".json");
     }
-    TempDir dir;
 };
 
 TEST_F(LevelConfigLoad, AMalformedStarListIsADataErrorNamingTheFileAndTheField) {

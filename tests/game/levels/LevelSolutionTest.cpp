@@ -4,28 +4,19 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "TempAssetRoot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 #include "levels/LevelSolution.h"
 
 namespace {
 
-class LevelSolutionLoad : public ::testing::Test {
+class LevelSolutionLoad : public TempAssetRootTest {
 protected:
-    void SetUp() override {
-        engine::Assets::SetRoot(dir.path());
-        engine::Assets::ClearCache();
-    }
-    void TearDown() override {
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(HEADWAY_ASSETS_DIR);
-    }
     std::string Put(const std::string& text) {
         dir.Write("solutions/draw/level01.json", text);
         return "solutions/draw/level01.json";
     }
-    TempDir dir;
 };
 
 TEST_F(LevelSolutionLoad, StrokesAreReadInOrderAndOtherActionsAreLeftOut) {

@@ -1,8 +1,11 @@
-// Every label of the shipped game scenes, shown or waiting hidden, is drawn at
-// least 16 pixels high on the 540x960 screen the interface is laid out for.
+// Every label of the shipped scenes, shown or waiting hidden, is drawn at
+// least 16 pixels high: the game scenes, the level map and the splash, on the
+// 540x960 screen the interface is laid out for, on a narrower 20:9 phone and
+// in a landscape window.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "GameWorld.h"
@@ -17,14 +20,38 @@
 
 namespace {
 
-class ReadableText : public ::testing::TestWithParam<const char*> {};
+struct Case {
+    const char* edition;
+    const char* scene;  // as the build list names it
+    int buildIndex;
+    int width, height;
+    int minLabels;  // the labels the scene holds at least, so the walk saw them
+};
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.edition << " " << c.scene << " " << c.width << "x" << c.height;
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    const int shapes[][2] = {{540, 960}, {432, 960}, {960, 540}};
+    for (const auto& s : shapes) {
+        for (const char* edition : {"draw", "slice"}) out.push_back({edition, "game", 1, s[0], s[1], 21});
+        // The map: a number and a stars line per level, the title, the total and Play.
+        out.push_back({"draw", "map", 2, s[0], s[1], 80});
+        out.push_back({"draw", "splash", 0, s[0], s[1], 3});
+    }
+    return out;
+}
+
+class ReadableText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReadableText, NoLabelIsUnderSixteenPixels) {
-    engine::Screen::Set(540, 960, 60);
+    const Case c = GetParam();
+    engine::Screen::Set(c.width, c.height, 60);
     GameWorld w;
-    engine::SceneLoader::Install(*w.rt, std::string("scenes/") + GetParam() + "/build.json");
+    engine::SceneLoader::Install(*w.rt, std::string("scenes/") + c.edition + "/build.json");
     engine::SettingsStore::Get().SetInt(Velmo::Settings::Constants::KEY_CURRENT_LEVEL_NULBER, 1);
-    w.rt->LoadScene(1);
+    w.rt->LoadScene(c.buildIndex);
     w.rt->Frame(0.02);
     int labels = 0;
     std::function<void(engine::GameObject&, const std::string&)> walk = [&](engine::GameObject& o,
@@ -38,9 +65,13 @@ TEST_P(ReadableText, NoLabelIsUnderSixteenPixels) {
         for (engine::Transform* child : o.transform().children()) walk(child->gameObject(), path + "/" + child->gameObject().name());
     };
     for (engine::GameObject* root : w.rt->roots()) walk(*root, root->name());
-    EXPECT_GT(labels, 20) << "the hud, the panels and the settings were all walked";
+    EXPECT_GE(labels, c.minLabels) << "the hud, the panels and the settings were all walked";
+    engine::Screen::Set(540, 960, 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ReadableText, ::testing::Values("draw", "slice"));
+INSTANTIATE_TEST_SUITE_P(, ReadableText, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    const Case& c = info.param;
+    return std::string(c.edition) + "_" + c.scene + "_" + std::to_string(c.width) + "x" + std::to_string(c.height);
+});
 
 }  // namespace

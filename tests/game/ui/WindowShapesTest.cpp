@@ -3,6 +3,7 @@
 // level and the interface laid out along the window's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/Constants.h"
+#include "play/MapController.h"
 #include "presentation/CameraFit.h"
 
 namespace {
@@ -90,6 +92,12 @@ bool Overlap(const glm::vec4& a, const glm::vec4& b) {
                                          << area.x << ", " << area.y << ", " << area.z << ", " << area.w << ")";
 }
 
+// Every one of the named rectangles clear of every one of `others`.
+void ExpectClearOf(const ShippedScene& s, const std::vector<std::string>& paths, const std::vector<std::string>& others) {
+    for (const auto& path : paths)
+        for (const auto& other : others) EXPECT_FALSE(Overlap(s.Rect(path), s.Rect(other))) << path << " covers " << other;
+}
+
 // Every pair of the named rectangles apart, every one inside `area`.
 void ExpectApartAndInside(const ShippedScene& s, const std::vector<std::string>& paths, const glm::vec4& area) {
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -114,8 +122,8 @@ glm::vec4 OnScreen(const engine::Bounds& b) {
     return {lo, hi - lo};
 }
 
-const std::vector<std::string> kTopBar{"Canvas/InkBar", "Canvas/Retry", "Canvas/Skip", "Canvas/Hud/LevelNumber",
-                                       "Canvas/Hud/ZoningBar"};
+const std::vector<std::string> kTopBar{"Canvas/InkBar", "Canvas/Retry",           "Canvas/Levels",
+                                       "Canvas/Skip",   "Canvas/Hud/LevelNumber", "Canvas/Hud/ZoningBar"};
 const std::vector<std::string> kBottomBar{"Canvas/Hud/Coins", "Canvas/Hud/LevelProgress", "Canvas/Pause",
                                           "Canvas/SettingsPanel/Settings"};
 
@@ -155,21 +163,62 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
     std::vector<std::string> hud = kTopBar;
     hud.insert(hud.end(), kBottomBar.begin(), kBottomBar.end());
     ExpectApartAndInside(s, hud, safe);
+    // The star marks on the ink bar, on screen and clear of the buttons and the level label under the bar.
+    for (const char* star : {"Canvas/InkBar/Star1", "Canvas/InkBar/Star2", "Canvas/InkBar/Star3"}) {
+        EXPECT_TRUE(Within(s.Rect(star), safe)) << star;
+        for (const auto& other : hud)
+            if (other != "Canvas/InkBar") {
+                EXPECT_FALSE(Overlap(s.Rect(star), s.Rect(other))) << star << " covers " << other;
+            }
+    }
+
+    // The paid hint's button, offered after failures, and the level's hint
+    // line (when the level has one): clear of the bars and of each other.
+    const bool hintLine = s.At("Canvas/HintText")->activeSelf();
+    s.At("Canvas/Hint")->SetActive(true);
+    s.w.rt->Frame(0.02f);
+    std::vector<std::string> hints{"Canvas/Hint"};
+    if (hintLine) hints.push_back("Canvas/HintText");
+    ExpectApartAndInside(s, hints, safe);
+    ExpectClearOf(s, hints, hud);
+    s.At("Canvas/Hint")->SetActive(false);
 
     // The settings switches, opened, stay inside too.
     s.At("Canvas/SettingsPanel/Entries")->SetActive(true);
     EXPECT_TRUE(Within(s.Rect("Canvas/SettingsPanel/Entries/Backdrop"), safe));
+    ExpectClearOf(s, {"Canvas/SettingsPanel/Entries/Backdrop"}, hud);
+
+    // The pause panel, with its way to the level map; like every panel, it
+    // leaves the bars it dims readable around it, in a low landscape window too.
+    s.At("Canvas/PausePanel")->SetActive(true);
+    const std::vector<std::string> pause{"Canvas/PausePanel/Title", "Canvas/PausePanel/Resume", "Canvas/PausePanel/Retry",
+                                         "Canvas/PausePanel/Settings", "Canvas/PausePanel/Map"};
+    ExpectApartAndInside(s, pause, safe);
+    ExpectClearOf(s, pause, hud);
+    s.At("Canvas/PausePanel")->SetActive(false);
 
     // Each result panel on its own, over the whole of it.
     s.At("Canvas/FailurePanel")->SetActive(true);
-    ExpectApartAndInside(s, {"Canvas/FailurePanel/Title", "Canvas/FailurePanel/Retry"}, safe);
+    const std::vector<std::string> failure{"Canvas/FailurePanel/Title", "Canvas/FailurePanel/Reason",
+                                           "Canvas/FailurePanel/Retry"};
+    ExpectApartAndInside(s, failure, safe);
+    ExpectClearOf(s, failure, hud);
     s.At("Canvas/FailurePanel")->SetActive(false);
     s.At("Canvas/SuccessPanel")->SetActive(true);
     for (const char* star : {"Star1", "Star2", "Star3"}) s.At(std::string("Canvas/SuccessPanel/") + star)->SetActive(true);
-    ExpectApartAndInside(s,
-                         {"Canvas/SuccessPanel/Title", "Canvas/SuccessPanel/Star1", "Canvas/SuccessPanel/Star2",
-                          "Canvas/SuccessPanel/Star3", "Canvas/SuccessPanel/Next", "Canvas/SuccessPanel/Retry"},
-                         safe);
+    const std::vector<std::string> success{"Canvas/SuccessPanel/Title", "Canvas/SuccessPanel/Star1",
+                                           "Canvas/SuccessPanel/Star2", "Canvas/SuccessPanel/Star3",
+                                           "Canvas/SuccessPanel/Next",  "Canvas/SuccessPanel/Retry"};
+    ExpectApartAndInside(s, success, safe);
+    ExpectClearOf(s, success, hud);
+    s.At("Canvas/SuccessPanel")->SetActive(false);
+
+    // The card after the last level.
+    s.At("Canvas/FinishedCard")->SetActive(true);
+    const std::vector<std::string> finished{"Canvas/FinishedCard/Title", "Canvas/FinishedCard/Line",
+                                            "Canvas/FinishedCard/KeepPlaying"};
+    ExpectApartAndInside(s, finished, safe);
+    ExpectClearOf(s, finished, hud);
 }
 
 TEST_P(WindowShapes, TheCameraShowsTheHeadsAndBodiesWholeAndClearOfTheBars) {
@@ -243,9 +292,70 @@ TEST(WindowShapesMap, EveryLevelCellIsWholeOnScreenAndClearOfTheButtons) {
             EXPECT_TRUE(Within(r, screen)) << cell;
             for (const char* other : {"Canvas/Title", "Canvas/Total", "Canvas/Play"})
                 EXPECT_FALSE(Overlap(r, s.Rect(other))) << cell << " covers " << other;
-            if (n > 1) EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Grid/Level" + std::to_string(n - 1)))) << cell;
+            if (n > 1) {
+                EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Grid/Level" + std::to_string(n - 1)))) << cell;
+            }
+            // A finger's width at least: in landscape the rows grow longer rather than the cells small.
+            EXPECT_GE(std::min(r.z, r.w), 48.0f) << cell;
         }
         EXPECT_GE(cells, 40);
+    }
+}
+
+// The map turned from portrait to landscape and back: the cells take longer
+// rows in the wide window, stay on it and clear of the buttons, and go back
+// to the portrait grid.
+TEST(WindowShapesMap, TurningTheWindowLaysTheCellsOutAgain) {
+    ShippedScene s("draw", {"Phone9x16", 540, 960}, glm::vec4(0.0f));
+    s.w.rt->LoadScene(2);
+    s.w.rt->Frame(0.02f);
+    const engine::GameObject* map = s.w.rt->Find("MapController");
+    ASSERT_NE(map, nullptr);
+    const auto* controller = map->GetComponent<MapController>();
+    ASSERT_NE(controller, nullptr);
+    const int portraitColumns = controller->columnsShown();
+    EXPECT_EQ(portraitColumns, controller->columns);
+    const glm::vec4 firstPortrait = s.Rect("Canvas/Grid/Level1");
+
+    engine::Screen::Set(960, 540, 60);
+    s.w.rt->Frame(0.02f);
+    EXPECT_GT(controller->columnsShown(), portraitColumns);
+    const glm::vec4 screen(0.0f, 0.0f, 960.0f, 540.0f);
+    for (int n = 1; s.At("Canvas/Grid/Level" + std::to_string(n)); ++n) {
+        const glm::vec4 r = s.Rect("Canvas/Grid/Level" + std::to_string(n));
+        EXPECT_TRUE(Within(r, screen)) << n;
+        EXPECT_FALSE(Overlap(r, s.Rect("Canvas/Play"))) << n;
+    }
+
+    engine::Screen::Set(540, 960, 60);
+    s.w.rt->Frame(0.02f);
+    EXPECT_EQ(controller->columnsShown(), portraitColumns);
+    EXPECT_EQ(s.Rect("Canvas/Grid/Level1"), firstPortrait);
+}
+
+// How the map's cells fill grid areas of several shapes: the set columns
+// while they hold full-size cells, else the count giving the largest cells.
+TEST(WindowShapesMap, TheGridTakesTheColumnsThatGiveTheLargestCells) {
+    struct Row {
+        glm::vec2 area;
+        int count, columns;
+        int wantColumns;
+        float wantSize;
+    };
+    const Row rows[] = {
+        {{500, 1000}, 40, 5, 5, 88.0f},    // room enough: the set grid at the set size
+        {{480, 704}, 40, 5, 5, 78.62f},    // portrait: eight rows of five, shrunk to fit the height
+        {{1113, 404}, 40, 5, 10, 88.0f},   // landscape: four rows of ten at the set size
+        {{1113, 300}, 40, 5, 14, 70.56f},  // lower still: three rows of fourteen, shrunk
+        {{100, 100}, 1, 5, 1, 88.0f},      // one level in a small area: one column, at the set size
+    };
+    for (const Row& r : rows) {
+        const auto layout = MapController::LayoutFor(r.area, r.count, r.columns, 88.0f, 12.0f);
+        EXPECT_EQ(layout.columns, r.wantColumns) << r.area.x << "x" << r.area.y;
+        EXPECT_NEAR(layout.size, r.wantSize, 0.01f) << r.area.x << "x" << r.area.y;
+        const int rowsUsed = (r.count + layout.columns - 1) / layout.columns;
+        EXPECT_LE(static_cast<float>(layout.columns) * (layout.size + layout.gap) - layout.gap, r.area.x + 0.01f);
+        EXPECT_LE(static_cast<float>(rowsUsed) * (layout.size + layout.gap) - layout.gap, r.area.y + 0.01f);
     }
 }
 
