@@ -606,7 +606,28 @@ bool GlRenderer::Screenshot(const std::string& path) {
     impl_->pixels.resize(w * h * 4);
     impl_->rgb.resize(w * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
+    if (impl_->window.samples() > 0) {
+        // A multisampled frame is resolved into a plain one and read from
+        // there: read straight from the window's buffer, a driver may give
+        // one sample a pixel (Mesa's llvmpipe does), hard edges and all.
+        GLuint resolved = 0, colour = 0;
+        glGenFramebuffers(1, &resolved);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteFramebuffers(1, &resolved);
+    } else {
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
+    }
     // GL's rows start at the bottom; PNG's at the top.
     for (size_t y = 0; y < h; ++y) {
         const uint8_t* src = &impl_->pixels[(h - 1 - y) * w * 4];

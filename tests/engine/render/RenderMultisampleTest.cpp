@@ -1,12 +1,13 @@
 // Multisampling of the GL window: asked for, the window opens with what the
-// driver grants and draws as before; "auto" keeps it to graphics cards; a
-// plain framebuffer is what is left when it is not offered. Skipped, with
-// the reason, where no OpenGL 3.3 context can be had.
+// driver grants and its screenshots show the edges smoothed; "auto" keeps it
+// to graphics cards; a plain framebuffer is what is left when it is not
+// offered. Skipped, with the reason, where no OpenGL 3.3 context can be had.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,15 @@ using render_test::RenderScene;
 
 namespace {
 
-// Pixels along a row across a tilted box's edge that are neither box nor
-// background: the blend multisampling leaves at an edge.
-int EdgeBlends(int samples, int* obtained, std::string* device) {
+// What a screenshot shows along rows across a tilted white box's edges on
+// black: pixels that are neither box nor background (the blend multisampling
+// leaves at an edge), and how many distinct grey levels those take.
+struct Edges {
+    int blends = -1;  // -1: no window
+    int levels = 0;
+};
+
+Edges EdgeBlends(int samples, int* obtained, std::string* device) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Each window stays open until the process ends: Mesa leaves blocks behind
     // when one of several contexts of a process is closed, which the leak
@@ -40,7 +47,7 @@ int EdgeBlends(int samples, int* obtained, std::string* device) {
         render_test::KeepGlDriverLoaded();
     } catch (const std::exception& e) {
         *device = std::string("no OpenGL 3.3 context: ") + e.what();
-        return -1;
+        return {};
     }
     *obtained = renderer.samples();
     *device = renderer.deviceName();
@@ -57,42 +64,51 @@ int EdgeBlends(int samples, int* obtained, std::string* device) {
     EXPECT_TRUE(renderer.Screenshot(path));
     PngFile png;
     EXPECT_TRUE(png.Load(path));
-    int blends = 0, lit = 0;
+    Edges edges{0, 0};
+    std::set<int> levels;
+    int lit = 0;
     for (int y = 40; y < 160; y += 4)
         for (int x = 0; x < 200; ++x) {
             const int v = png.At(x, y).x;
-            blends += v > 20 && v < 235;
+            if (v > 20 && v < 235) {
+                ++edges.blends;
+                levels.insert(v);
+            }
             lit += v >= 235;
         }
+    edges.levels = static_cast<int>(levels.size());
     EXPECT_GT(lit, 500) << "the box is drawn";
     scene.rt->RemoveSystem(&renderer);
-    return blends;
+    return edges;
 }
 
 TEST(RenderMultisample, AskedForItSmoothsEdgesWhereOfferedAndOtherwiseFallsBackToPlain) {
     int plainSamples = -1, msaaSamples = -1;
     std::string device;
-    const int plain = EdgeBlends(0, &plainSamples, &device);
-    if (plain < 0) GTEST_SKIP() << device;
+    const Edges plain = EdgeBlends(0, &plainSamples, &device);
+    if (plain.blends < 0) GTEST_SKIP() << device;
     EXPECT_EQ(plainSamples, 0);
-    const int smooth = EdgeBlends(4, &msaaSamples, &device);
-    ASSERT_GE(smooth, 0) << "asking for samples never costs the window: " << device;
+    const Edges smooth = EdgeBlends(4, &msaaSamples, &device);
+    ASSERT_GE(smooth.blends, 0) << "asking for samples never costs the window: " << device;
     if (msaaSamples == 0) {
-        EXPECT_EQ(smooth, plain) << "not offered: the same plain picture";
+        EXPECT_EQ(smooth.blends, plain.blends) << "not offered: the same plain picture";
     } else {
-        // Granted: the picture is drawn as before, never with harder edges.
-        // (Mesa's offscreen llvmpipe grants the samples but reads back
-        // unsmoothed edges, so how much smoother is not measured here.)
         EXPECT_GE(msaaSamples, 2);
         EXPECT_LE(msaaSamples, 4) << "no more than asked for";
-        EXPECT_GE(smooth, plain);
+        // Granted: the screenshot shows the edges smoothed. Each of the 30
+        // rows crosses the box's two slanted edges; most crossings are a
+        // pixel partly covered, in more than one shade. (Read straight from
+        // the window's buffer, Mesa's llvmpipe gives one sample a pixel: no
+        // blend at all, as without samples.)
+        EXPECT_GE(smooth.blends, plain.blends + 30) << device;
+        EXPECT_GE(smooth.levels, 2) << device;
     }
 }
 
 TEST(RenderMultisample, AutoKeepsItToGraphicsCards) {
     int samples = -1;
     std::string device;
-    if (EdgeBlends(engine::GlWindow::kAutoSamples, &samples, &device) < 0) GTEST_SKIP() << device;
+    if (EdgeBlends(engine::GlWindow::kAutoSamples, &samples, &device).blends < 0) GTEST_SKIP() << device;
     // Here (a software rasteriser on the test machines) none; on a graphics
     // card what the driver gave for 4.
     if (engine::GlWindow::IsSoftwareDevice(device)) {
