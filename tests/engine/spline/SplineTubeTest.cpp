@@ -211,14 +211,19 @@ TEST(SplineTube, ATaperThinsBothEndsOfTheMesh) {
         for (size_t i = 0; i < rings; ++i) {
             SCOPED_TRACE(testing::Message() << "ring " << i << " at " << along[i]);
             const float fromEnd = std::min(along[i], 6.0f - along[i]);
-            if (fromEnd >= c.taperLength + 1e-4f || c.taper == 0.0f)
+            if (fromEnd >= c.taperLength + 1e-4f || c.taper == 0.0f) {
                 EXPECT_NEAR(radius[i], kSize, 1e-5f);
-            else if (fromEnd > 1e-4f && fromEnd < c.taperLength - 1e-3f)
+            } else if (fromEnd > 1e-4f && fromEnd < c.taperLength - 1e-3f) {
                 EXPECT_LT(radius[i], kSize - 1e-5f);
+            }
             EXPECT_GE(radius[i], tip - 1e-5f);
             EXPECT_LE(radius[i], kSize + 1e-5f);
-            if (i > 0 && along[i] <= 3.0f) EXPECT_GE(radius[i], radius[i - 1] - 1e-6f) << "thinner towards the middle";
-            if (i > 0 && along[i - 1] >= 3.0f) EXPECT_LE(radius[i], radius[i - 1] + 1e-6f) << "thicker towards the end";
+            if (i > 0 && along[i] <= 3.0f) {
+                EXPECT_GE(radius[i], radius[i - 1] - 1e-6f) << "thinner towards the middle";
+            }
+            if (i > 0 && along[i - 1] >= 3.0f) {
+                EXPECT_LE(radius[i], radius[i - 1] + 1e-6f) << "thicker towards the end";
+            }
         }
         // The caps' poles stand the end rings' radius out from the end samples.
         EXPECT_TRUE(ClosedAndConsistent(m));

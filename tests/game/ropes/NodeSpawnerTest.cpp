@@ -644,7 +644,9 @@ TEST_F(NodeSpawnerTest, TheTubeIsAsThickAsTheNodesCollide) {
                     EXPECT_LE(radius, circle->radius() + 1e-4f) << "ring " << r << " vertex " << k;
                     EXPECT_GE(radius, tip - 1e-4f) << "ring " << r << " vertex " << k;
                 }
-                if (r == 0 || r + 1 == rings) EXPECT_NEAR(radius, tip, 1e-4f) << "tip ring " << r;
+                if (r == 0 || r + 1 == rings) {
+                    EXPECT_NEAR(radius, tip, 1e-4f) << "tip ring " << r;
+                }
             }
         }
     }
