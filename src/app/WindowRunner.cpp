@@ -53,8 +53,12 @@ int RunWindow(const Options& options) {
                      "--headless runs without one\n";
         return 2;
     }
-    // The GL driver loads while the game reads its data and SDL reaches the display.
+    // The GL driver loads while the game reads its data and SDL reaches the
+    // display; the window waits for it, and so does a return before the window.
     engine::GlDriverPreload::Start();
+    struct JoinPreload {
+        ~JoinPreload() { engine::GlDriverPreload::Wait(); }
+    } joinPreload;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     // Events are kept only for a summary: a long session must not grow.

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// SDL_mixer, with some forty libraries of codecs and sound servers under it,
+// SDL_mixer, with a dozen libraries of codecs and synthesisers under it,
 // is loaded when the sound device is first opened, not with the program: a
 // window's first frame does not wait for it, and a headless run never loads
 // it. The Mix_ functions the audio system calls are defined here and go to
