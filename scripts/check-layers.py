@@ -30,7 +30,8 @@ ANGLED = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 LIBRARY_HEADERS = [
     (re.compile(r"^box2d/"), "box2d::box2d"),
     (re.compile(r"^SDL_ttf\.h$"), "SDL2_ttf::SDL2_ttf"),
-    (re.compile(r"^SDL_mixer\.h$"), "SDL2_mixer::SDL2_mixer"),
+    # The audio layer loads SDL_mixer at run time: its headers alone do.
+    (re.compile(r"^SDL_mixer\.h$"), ("SDL2_mixer::SDL2_mixer", "SDL2_mixer::headers")),
     (re.compile(r"^SDL[^/]*\.h$|^SDL2/"), "SDL2::SDL2"),
     (re.compile(r"^epoxy/|^GL/"), "PkgConfig::EPOXY"),
     (re.compile(r"^CLI/"), "CLI11::CLI11"),
@@ -159,8 +160,10 @@ def check(src, graph, programs=()):
                 if m:
                     for pattern, library in LIBRARY_HEADERS:
                         if pattern.search(m.group(1)):
-                            if library not in layer["libs"]:
-                                errors.append(f"{where}: {owner} includes <{m.group(1)}> but does not link {library}")
+                            allowed = library if isinstance(library, tuple) else (library,)
+                            if not any(a in layer["libs"] for a in allowed):
+                                errors.append(f"{where}: {owner} includes <{m.group(1)}> but does not link "
+                                              f"{' or '.join(allowed)}")
                             break
     return errors
 

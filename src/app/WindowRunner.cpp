@@ -15,6 +15,7 @@
 #include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/GlDriverPreload.h"
 #include "engine/render/GlRenderer.h"
 
 namespace {
@@ -52,6 +53,12 @@ int RunWindow(const Options& options) {
                      "--headless runs without one\n";
         return 2;
     }
+    // The GL driver loads while the game reads its data and SDL reaches the
+    // display; the window waits for it, and so does a return before the window.
+    engine::GlDriverPreload::Start();
+    struct JoinPreload {
+        ~JoinPreload() { engine::GlDriverPreload::Wait(); }
+    } joinPreload;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     // Events are kept only for a summary: a long session must not grow.

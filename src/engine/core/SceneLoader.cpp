@@ -1,7 +1,10 @@
 #include "engine/core/SceneLoader.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <system_error>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Runtime.h"
@@ -73,6 +76,64 @@ void SceneLoader::Install(Runtime& rt, std::string_view buildListName) {
 }
 
 void SceneLoader::Check(std::string_view sceneName) { Parse(sceneName); }
+
+namespace {
+// Collects the strings of a JSON value that name a data file or a template.
+void NamedAssets(const Json& j, std::vector<std::string>& files, std::vector<std::string>& templates) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s.empty() || s.size() > 200) return;
+        const bool file = s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0;
+        try {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(Assets::Resolve(file ? s : "templates/" + s + ".json"), ec))
+                (file ? files : templates).push_back(s);
+        } catch (const DataError&) {
+            // Not a name inside the data folder: ordinary text.
+        }
+        return;
+    }
+    if (j.is_object() || j.is_array())
+        for (const Json& v : j) NamedAssets(v, files, templates);
+}
+}  // namespace
+
+size_t SceneLoader::Prefetch(std::string_view sceneName) {
+    std::shared_ptr<const ParsedScene> scene;
+    try {
+        scene = Parse(sceneName);
+    } catch (const DataError&) {
+        return 0;  // the build says what is wrong
+    }
+    std::set<std::string> seen;  // "file:..." and "template:..."
+    std::vector<std::shared_ptr<const Json>> open{scene->json};
+    size_t count = 0;
+    while (!open.empty()) {
+        const auto json = std::move(open.back());
+        open.pop_back();
+        std::vector<std::string> files, templates;
+        NamedAssets(*json, files, templates);
+        for (const std::string& f : files) {
+            if (!seen.insert("file:" + f).second) continue;
+            try {
+                open.push_back(Assets::LoadJson(f));
+                ++count;
+            } catch (const DataError&) {
+                // Reported by the build, where it matters.
+            }
+        }
+        for (const std::string& t : templates) {
+            if (!seen.insert("template:" + t).second) continue;
+            try {
+                Assets::LoadTemplate(t);
+                open.push_back(Assets::LoadJson("templates/" + t + ".json"));
+                ++count;
+            } catch (const DataError&) {
+            }
+        }
+    }
+    return count;
+}
 
 std::vector<GameObject*> SceneLoader::Build(Runtime& rt, std::string_view sceneName) {
     auto scene = Parse(sceneName);

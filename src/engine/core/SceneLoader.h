@@ -20,6 +20,13 @@ public:
     static void Check(std::string_view sceneName);
     // Creates the objects of a scene file, wakes them in order, and returns the roots.
     static std::vector<GameObject*> Build(Runtime& rt, std::string_view sceneName);
+    // Reads ahead what building the scene will read: every data file
+    // ("....json") and template its file names, and those they name in turn,
+    // parsed into the asset caches, so that the build itself finds them
+    // there. Changes nothing the build gives: a file that cannot be read is
+    // left alone here, and the build reports it as it would have. Returns
+    // the number of files now in the caches on the scene's behalf.
+    static size_t Prefetch(std::string_view sceneName);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Time.h"
+#include "engine/render/GlDriverPreload.h"
 
 namespace engine {
 namespace {
@@ -94,6 +95,8 @@ void GlWindow::OpenWith(const std::string& title, int width, int height, int sam
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 
+    // The driver's libraries, when they were being loaded ahead (GlDriverPreload).
+    GlDriverPreload::Wait();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
