@@ -75,7 +75,9 @@ Built BuildIn(const TempDir& folder, int level, bool readAhead, F between) {
     std::filesystem::copy(HEADWAY_ASSETS_DIR, folder.path(), std::filesystem::copy_options::recursive);
     engine::Assets::SetRoot(folder.path());
     ShippedDrawScene s;
-    if (readAhead) EXPECT_GT(engine::SceneLoader::Prefetch("scenes/draw/game.json"), 10u);
+    if (readAhead) {
+        EXPECT_GT(engine::SceneLoader::Prefetch("scenes/draw/game.json"), 10u);
+    }
     between();
     s.Load(level);
     Built b;
