@@ -73,6 +73,12 @@ std::filesystem::path GlProgramCache::FileFor(const std::string& vertexSource, c
     return Folder() / name;
 }
 
+bool GlProgramCache::Has(const std::string& vertexSource, const std::string& fragmentSource) {
+    const std::filesystem::path file = FileFor(vertexSource, fragmentSource);
+    std::error_code ec;
+    return !file.empty() && OffersBinaries() && std::filesystem::is_regular_file(file, ec);
+}
+
 GLuint GlProgramCache::Load(const std::string& vertexSource, const std::string& fragmentSource) {
     const std::filesystem::path file = FileFor(vertexSource, fragmentSource);
     if (file.empty() || !OffersBinaries()) return 0;

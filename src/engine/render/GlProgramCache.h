@@ -23,6 +23,9 @@ public:
     // A program linked from the binary kept for these sources on the current
     // context's driver; 0 when there is none or the driver refuses it.
     static GLuint Load(const std::string& vertexSource, const std::string& fragmentSource);
+    // Whether a binary is kept for these sources on the current context's
+    // driver (whether the driver will take it is known only on loading).
+    static bool Has(const std::string& vertexSource, const std::string& fragmentSource);
     // Keeps the binary of `program`, linked from these sources. Quietly does
     // nothing where the driver offers no binaries or the folder cannot be written.
     static void Store(const std::string& vertexSource, const std::string& fragmentSource, GLuint program);

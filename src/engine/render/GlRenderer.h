@@ -23,6 +23,8 @@ public:
         int meshesDrawn = 0;          // in the last frame
         uint64_t meshUploads = 0;     // since the window opened
         uint64_t textureUploads = 0;  // since the window opened
+        int programsLinked = 0;       // since the window opened, compiled or from kept binaries
+        int programsFromBinaries = 0; // of those, linked from binaries kept by an earlier run
     };
 
     GlRenderer();

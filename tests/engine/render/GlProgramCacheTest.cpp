@@ -17,10 +17,14 @@
 #include <glm/vec4.hpp>
 
 #include "GlDriverPin.h"
+#include "PngFile.h"
+#include "RenderScene.h"
 #include "TempDir.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlProgramCache.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/LineRenderer.h"
 
 namespace {
 
@@ -217,6 +221,87 @@ TEST_F(ProgramCache, AFolderThatCannotBeWrittenStillBuildsThePrograms) {
     p.Build("test", kVertex, Fragment("0.0, 1.0, 0.0"));
     EXPECT_FALSE(p.fromBinary());
     EXPECT_EQ(DrawWith(p), glm::ivec4(0, 255, 0, 255));
+}
+
+// The renderer on a cold start compiles every program (the world's in the
+// frames after the first); on a warm start it links from the kept binaries
+// only the programs it draws with, when it first draws with them, and the
+// pictures are the same. One window at a time, as a game run has.
+TEST(ProgramCacheRenderer, AWarmStartLinksOnlyWhatItDrawsFromBinariesAndDrawsTheSame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TempDir dir;
+    engine::GlProgramCache::SetFolder(dir.path() / "programs");
+    struct Run {
+        bool opened = false;
+        bool binaries = false;
+        render_test::PngFile box, boxAndLine;
+        engine::GlRenderer::Stats idle, afterLine;
+        glm::ivec2 linePixel{0};
+    };
+    auto run = [&dir](const char* name) {
+        Run out;
+        engine::GlRenderer renderer;
+        try {
+            renderer.Open("Headway program cache test", 120, 200);
+            render_test::KeepGlDriverLoaded();
+        } catch (const std::exception&) {
+            return out;
+        }
+        out.opened = true;
+        GLint formats = 0;
+        glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        out.binaries = formats > 0;
+        render_test::RenderScene scene;
+        scene.rt->AddSystem(&renderer);
+        engine::RenderSettings::ambientLight = glm::vec3(1.0f);
+        engine::Camera* camera = scene.MainCamera({0, 0, -10}, {0, 0, 1, 1});
+        render_test::RenderScene::Paint("cache-red", {1, 0, 0, 1});
+        scene.Shape("Box", "box", {0, 0, 0}, {2, 2, 2}, "cache-red");
+        // Idle frames: on a cold start the world's programs are built in them.
+        for (int i = 0; i < 8; ++i) scene.rt->Frame(0.02f);
+        out.idle = renderer.stats();
+        const std::string boxShot = (dir / (std::string(name) + "-box.png")).string();
+        EXPECT_TRUE(renderer.Screenshot(boxShot));
+        EXPECT_TRUE(out.box.Load(boxShot));
+        // A line: the unlit program's first use.
+        auto* line = scene.Object("Stroke")->AddComponent<engine::LineRenderer>();
+        line->SetPositions({{-3, -3, 0}, {3, -3, 0}});
+        line->SetWidth(0.6f);
+        line->SetColor({0, 1, 0, 1});
+        const glm::vec3 on = camera->WorldToScreenPoint({0, -3, 0});
+        out.linePixel = {static_cast<int>(on.x), static_cast<int>(on.y)};
+        scene.rt->Frame(0.02f);
+        out.afterLine = renderer.stats();
+        const std::string lineShot = (dir / (std::string(name) + "-line.png")).string();
+        EXPECT_TRUE(renderer.Screenshot(lineShot));
+        EXPECT_TRUE(out.boxAndLine.Load(lineShot));
+        scene.rt->RemoveSystem(&renderer);
+        return out;
+    };
+    const Run cold = run("cold");
+    if (!cold.opened) GTEST_SKIP() << "no OpenGL 3.3 context";
+    if (!cold.binaries) GTEST_SKIP() << "the driver offers no program binaries";
+    const Run warm = run("warm");
+    engine::GlProgramCache::SetFolder({});
+    ASSERT_TRUE(warm.opened);
+
+    EXPECT_EQ(cold.idle.programsLinked, 6) << "the interface's and the five world programs";
+    EXPECT_EQ(cold.idle.programsFromBinaries, 0);
+    EXPECT_EQ(cold.afterLine.programsLinked, 6);
+    EXPECT_EQ(warm.idle.programsLinked, 2) << "the interface's and the lit box's, nothing ahead of use";
+    EXPECT_EQ(warm.idle.programsFromBinaries, 2);
+    EXPECT_EQ(warm.afterLine.programsLinked, 3) << "the line's program, on its first use";
+    EXPECT_EQ(warm.afterLine.programsFromBinaries, 3);
+
+    ASSERT_EQ(warm.box.width(), cold.box.width());
+    ASSERT_EQ(warm.box.height(), cold.box.height());
+    for (int y = 0; y < cold.box.height(); y += 3)
+        for (int x = 0; x < cold.box.width(); x += 3) {
+            ASSERT_EQ(warm.box.At(x, y), cold.box.At(x, y)) << "at " << x << ", " << y;
+            ASSERT_EQ(warm.boxAndLine.At(x, y), cold.boxAndLine.At(x, y)) << "at " << x << ", " << y;
+        }
+    EXPECT_EQ(cold.box.At(60, 100), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(warm.boxAndLine.At(warm.linePixel.x, warm.linePixel.y), glm::ivec3(0, 255, 0));
 }
 
 }  // namespace
