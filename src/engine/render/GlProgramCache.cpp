@@ -42,7 +42,10 @@ std::string GlText(GLenum what) {
 // looks for other files.
 std::string Device() { return GlText(GL_VENDOR) + "\n" + GlText(GL_RENDERER) + "\n" + GlText(GL_VERSION); }
 
+// Program binaries came with GL 4.1; a 3.3 context has them as an extension
+// or not at all (then their functions must not even be called).
 bool OffersBinaries() {
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     return formats > 0;
@@ -60,6 +63,8 @@ uint64_t SourcesCheck(const std::string& vertexSource, const std::string& fragme
 }
 
 }  // namespace
+
+bool GlProgramCache::Offered() { return !Folder().empty() && OffersBinaries(); }
 
 void GlProgramCache::SetFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
 

@@ -20,6 +20,10 @@ public:
     static void SetFolder(std::filesystem::path folder);
     static const std::filesystem::path& folder();
 
+    // Binaries are kept: a folder is set and the current context's driver
+    // offers them.
+    static bool Offered();
+
     // A program linked from the binary kept for these sources on the current
     // context's driver; 0 when there is none or the driver refuses it.
     static GLuint Load(const std::string& vertexSource, const std::string& fragmentSource);
