@@ -30,8 +30,7 @@ ANGLED = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 LIBRARY_HEADERS = [
     (re.compile(r"^box2d/"), "box2d::box2d"),
     (re.compile(r"^SDL_ttf\.h$"), "SDL2_ttf::SDL2_ttf"),
-    # The audio layer loads SDL_mixer at run time: its headers alone do.
-    (re.compile(r"^SDL_mixer\.h$"), ("SDL2_mixer::SDL2_mixer", "SDL2_mixer::headers")),
+    (re.compile(r"^SDL_mixer\.h$"), "SDL2_mixer::SDL2_mixer"),
     (re.compile(r"^SDL[^/]*\.h$|^SDL2/"), "SDL2::SDL2"),
     (re.compile(r"^epoxy/|^GL/"), "PkgConfig::EPOXY"),
     (re.compile(r"^CLI/"), "CLI11::CLI11"),
@@ -160,10 +159,8 @@ def check(src, graph, programs=()):
                 if m:
                     for pattern, library in LIBRARY_HEADERS:
                         if pattern.search(m.group(1)):
-                            allowed = library if isinstance(library, tuple) else (library,)
-                            if not any(a in layer["libs"] for a in allowed):
-                                errors.append(f"{where}: {owner} includes <{m.group(1)}> but does not link "
-                                              f"{' or '.join(allowed)}")
+                            if library not in layer["libs"]:
+                                errors.append(f"{where}: {owner} includes <{m.group(1)}> but does not link {library}")
                             break
     return errors
 

@@ -150,3 +150,15 @@ std::filesystem::path DefaultDataDir(const std::string& edition) {
     }
     return base / "headway" / edition;
 }
+
+std::filesystem::path DefaultProgramCacheDir() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".cache";
+    } else {
+        return {};
+    }
+    return base / "headway" / "programs";
+}

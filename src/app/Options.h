@@ -40,3 +40,8 @@ Options ParseOptions(int argc, char** argv, bool& exitNow);
 
 // $XDG_DATA_HOME/headway/<edition>, or ~/.local/share/headway/<edition>.
 std::filesystem::path DefaultDataDir(const std::string& edition);
+
+// Where the driver's binaries of the GL programs are kept between runs:
+// $XDG_CACHE_HOME/headway/programs, or ~/.cache/headway/programs; empty
+// (none kept) when neither is known.
+std::filesystem::path DefaultProgramCacheDir();

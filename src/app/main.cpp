@@ -5,6 +5,7 @@
 #include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
+#include "engine/render/GlProgramCache.h"
 
 int main(int argc, char** argv) {
     engine::StartupTimeline::Begin();
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         options = ParseOptions(argc, argv, exitNow);
         if (exitNow) return 0;
         engine::Log::SetDebugEnabled(options.logLevel == "debug");
+        engine::GlProgramCache::SetFolder(DefaultProgramCacheDir());
     } catch (const UsageError& e) {
         std::cerr << "headway: " << e.what() << "\n";
         return 2;

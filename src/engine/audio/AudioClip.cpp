@@ -15,7 +15,9 @@ uint64_t NextClipId() {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
+    : name_(std::move(name)),
+      samples_(std::make_shared<const std::vector<int16_t>>(std::move(samples))),
+      sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate),
       id_(NextClipId()) {}
 
 AudioClip::AudioClip(std::string name, std::function<std::vector<int16_t>()> make, int sampleRate)

@@ -25,6 +25,12 @@ public:
     int sampleRate() const { return sampleRate_; }
     const std::vector<int16_t>& samples() const {
         Make();
+        return *samples_;
+    }
+    // The same samples, held for as long as the holder needs them (a voice
+    // of the audio device plays from them, whatever becomes of the clip).
+    std::shared_ptr<const std::vector<int16_t>> sharedSamples() const {
+        Make();
         return samples_;
     }
     size_t sampleCount() const { return samples().size(); }
@@ -35,13 +41,13 @@ public:
 
 private:
     void Make() const {
-        if (make_) std::call_once(made_, [this] { samples_ = make_(); });
+        if (make_) std::call_once(made_, [this] { samples_ = std::make_shared<const std::vector<int16_t>>(make_()); });
     }
 
     std::string name_;
     std::function<std::vector<int16_t>()> make_;
     mutable std::once_flag made_;
-    mutable std::vector<int16_t> samples_;
+    mutable std::shared_ptr<const std::vector<int16_t>> samples_;
     int sampleRate_;
     uint64_t id_;
 };

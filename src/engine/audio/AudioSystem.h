@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// The audio device, through SDL_mixer: clips play on mixing channels, so
-// one-shots overlap. When no device can be opened (headless runs, CI), or when
+// The audio device, through SDL's audio and a mixer of our own: clips play on
+// mixing channels, so one-shots overlap, each read from the clip's own
+// samples (no copy per clip). When no device can be opened (headless runs, CI), or when
 // asked not to open one, it runs silent: everything works and nothing is
 // heard. Owned by the application; one is current at a time.
 class AudioSystem {

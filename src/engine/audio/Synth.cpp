@@ -88,11 +88,15 @@ void Synth::Normalize(float peak) {
     for (float& s : mix_) s *= k;
 }
 
-std::shared_ptr<AudioClip> Synth::MakeClip(std::string name) const {
+std::vector<int16_t> Synth::Pcm() const {
     std::vector<int16_t> pcm(mix_.size());
     for (size_t i = 0; i < mix_.size(); ++i)
         pcm[i] = static_cast<int16_t>(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
-    return std::make_shared<AudioClip>(std::move(name), std::move(pcm), sampleRate_);
+    return pcm;
+}
+
+std::shared_ptr<AudioClip> Synth::MakeClip(std::string name) const {
+    return std::make_shared<AudioClip>(std::move(name), Pcm(), sampleRate_);
 }
 
 }  // namespace engine

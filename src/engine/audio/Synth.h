@@ -31,6 +31,8 @@ public:
     int sampleRate() const { return sampleRate_; }
     const std::vector<float>& mix() const { return mix_; }
     std::shared_ptr<AudioClip> MakeClip(std::string name) const;
+    // The mix as 16-bit samples, clipped to full scale.
+    std::vector<int16_t> Pcm() const;
 
 private:
     float NextNoise();

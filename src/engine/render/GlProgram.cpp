@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/render/GlProgramCache.h"
+
 namespace engine {
 namespace {
 
@@ -39,10 +41,16 @@ GlProgram::~GlProgram() { Release(); }
 void GlProgram::Release() {
     if (program_) glDeleteProgram(program_);
     program_ = 0;
+    fromBinary_ = false;
 }
 
 void GlProgram::Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource) {
     Release();
+    if (const GLuint kept = GlProgramCache::Load(vertexSource, fragmentSource)) {
+        program_ = kept;
+        fromBinary_ = true;
+        return;
+    }
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
     try {
@@ -54,6 +62,7 @@ void GlProgram::Build(const std::string& name, const std::string& vertexSource, 
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (GlProgramCache::Offered()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -65,6 +74,7 @@ void GlProgram::Build(const std::string& name, const std::string& vertexSource, 
         throw std::runtime_error("the " + name + " shaders do not link: " + log);
     }
     program_ = program;
+    GlProgramCache::Store(vertexSource, fragmentSource, program);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/render/FacingQuads.h"
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlProgramCache.h"
 #include "engine/render/GlQuadBatch.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GlTextureCache.h"
@@ -70,6 +71,13 @@ struct GlRenderer::Impl {
         // the frames after the first one (BuildOneWaiting), so that the first
         // frame, which needs only the interface's program, is on screen sooner.
         std::string name, vertexSource, fragmentSource;
+        // Its binary was kept by an earlier run: linking it takes under a
+        // millisecond, so it waits for its first use, and a scene that never
+        // draws with it never holds it (each linked program holds a
+        // megabyte or so of the driver's memory).
+        bool kept = false;
+        int* linked = nullptr;        // the renderer's counts
+        int* fromBinaries = nullptr;
 
         void Prepare(std::string programName, std::string vertex, std::string fragment);
         bool built() const { return program.id() != 0; }
@@ -147,11 +155,14 @@ void GlRenderer::Impl::WorldProgram::Prepare(std::string programName, std::strin
     name = std::move(programName);
     vertexSource = std::move(vertex);
     fragmentSource = std::move(fragment);
+    kept = GlProgramCache::Has(vertexSource, fragmentSource);
 }
 
 void GlRenderer::Impl::WorldProgram::EnsureBuilt() {
     if (built()) return;
     program.Build(name, vertexSource, fragmentSource);
+    ++*linked;
+    if (program.fromBinary()) ++*fromBinaries;
     vertexSource.clear();
     fragmentSource.clear();
     viewProjection = program.Uniform("u_viewProjection");
@@ -193,7 +204,13 @@ void GlRenderer::Impl::CreateResources() {
     tubeLit.Prepare("tube vertex-lit", tube + kFog + kLight + kVertexLitVertex, tube + kVertexLitFragment);
     tubeOutlined.Prepare("outlined tube vertex-lit", tubeOutline + kFog + kLight + kVertexLitVertex,
                          tubeOutline + kVertexLitFragment);
+    for (WorldProgram* p : {&vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit, &unlit, &tubeLit, &tubeOutlined}) {
+        p->linked = &stats.programsLinked;
+        p->fromBinaries = &stats.programsFromBinaries;
+    }
     ui.Build("interface", version + kUiVertex, version + kUiFragment);
+    ++stats.programsLinked;
+    if (ui.fromBinary()) ++stats.programsFromBinaries;
     uiScreen = ui.Uniform("u_screen");
     uiTexture = ui.Uniform("u_texture");
     ui.Use();
@@ -263,7 +280,7 @@ void GlRenderer::Impl::Render() {
 
 void GlRenderer::Impl::BuildOneWaiting() {
     for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit, &tubeOutlined, &tubeLit})
-        if (!p->built()) {
+        if (!p->built() && !p->kept) {
             p->EnsureBuilt();
             glUseProgram(0);
             current = nullptr;
@@ -554,6 +571,7 @@ void GlRenderer::Open(const std::string& title, int width, int height, int sampl
     Close();
     impl_->window.Open(title, width, height, samples);
     StartupTimeline::Mark("window and GL context (SDL video, the GL driver)");
+    impl_->stats = Stats{};
     try {
         impl_->CreateResources();
         StartupTimeline::Mark("GL resources and shaders");
@@ -562,7 +580,6 @@ void GlRenderer::Open(const std::string& title, int width, int height, int sampl
         impl_->window.Close();
         throw;
     }
-    impl_->stats = Stats{};
     impl_->frames = 0;
     Log::Info("renderer: " + impl_->window.deviceName() +
               (impl_->window.samples() > 0 ? ", " + std::to_string(impl_->window.samples()) + "x multisampling" : ""));

@@ -25,6 +25,8 @@ public:
         uint64_t tubeShapeUploads = 0;  // since the window opened: tubes' vertex shapes
         uint64_t tubeRingUploads = 0;   // since the window opened: tubes' rings
         uint64_t textureUploads = 0;  // since the window opened
+        int programsLinked = 0;       // since the window opened, compiled or from kept binaries
+        int programsFromBinaries = 0; // of those, linked from binaries kept by an earlier run
     };
 
     GlRenderer();
