@@ -285,9 +285,9 @@ TEST(ProgramCacheRenderer, AWarmStartLinksOnlyWhatItDrawsFromBinariesAndDrawsThe
     engine::GlProgramCache::SetFolder({});
     ASSERT_TRUE(warm.opened);
 
-    EXPECT_EQ(cold.idle.programsLinked, 6) << "the interface's and the five world programs";
+    EXPECT_EQ(cold.idle.programsLinked, 8) << "the interface's and the seven world programs (two of them for tubes)";
     EXPECT_EQ(cold.idle.programsFromBinaries, 0);
-    EXPECT_EQ(cold.afterLine.programsLinked, 6);
+    EXPECT_EQ(cold.afterLine.programsLinked, 8);
     EXPECT_EQ(warm.idle.programsLinked, 2) << "the interface's and the lit box's, nothing ahead of use";
     EXPECT_EQ(warm.idle.programsFromBinaries, 2);
     EXPECT_EQ(warm.afterLine.programsLinked, 3) << "the line's program, on its first use";
