@@ -4,10 +4,23 @@
 // (glFinish), so BM_RenderFrame / BM_ClearAndSwap is the cost of the scene
 // over an empty frame. BM_IdealFrame draws the same triangles in one static
 // buffer with one draw: BM_RenderFrame / BM_IdealFrame is the renderer's own cost.
+//
+// The scene is drawn as a level looks now: a sky, an inked (outlined) rope,
+// two characters standing on soft shadows and a see-through bubble.
+// BM_RenderFrameWithoutLook draws the older scene without them (plain
+// background, plain rope, no characters, shadows or bubble), so that the
+// cost of the look can be read off.
+//
+// HEADWAY_BENCH_FRAMES=N runs every benchmark for exactly N frames, for
+// instruction counts under valgrind --tool=callgrind: two runs with different
+// N give the cost of one frame as their difference over the difference in N
+// (scripts/render-callgrind does that). HEADWAY_BENCH_SHOT=FOLDER saves a
+// picture of each rendered scene there.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -16,6 +29,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -207,7 +221,88 @@ void LevelScene(engine::Runtime& rt, Tube& tube) {
         ui.push_back({{30.0f + 45.0f * i, 820, 36, 36}, {1, 1, 1, 0.9f}, i % 2 ? icon : nullptr});
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+engine::GameObject* Part(engine::Runtime& rt, engine::Transform* parent, const char* name, const char* shape,
+                         glm::vec3 size, int segments, const char* material, glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f),
+                         glm::vec3 euler = glm::vec3(0.0f)) {
+    engine::GameObject* o = rt.CreateObject(name, parent);
+    o->SetActive(false);
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalScale(scale);
+    o->transform().SetLocalEulerAngles(euler);
+    if (shape) {
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->meshShape.shape = shape;
+        r->meshShape.size = size;
+        r->meshShape.segments = segments;
+        r->materialName = material;
+    }
+    o->SetActive(true);
+    return o;
+}
+
+// A character as the body templates build one: a capsule body with arms and
+// hands, a round head with eyes and a mouth, and under its feet a flattened
+// see-through sphere for its soft shadow.
+void Character(engine::Runtime& rt, glm::vec3 at, float turn, const char* body, const char* head) {
+    engine::GameObject* root = Part(rt, nullptr, "Body", nullptr, {}, 0, nullptr, at, glm::vec3(1.0f), {0, 0, turn});
+    engine::Transform* t = &root->transform();
+    Part(rt, t, "Torso", "capsule", {0.8f, 1.62f, 0.8f}, 24, body, {0, 0.81f, 0});
+    Part(rt, t, "ArmLeft", "capsule", {0.18f, 0.7f, 0.18f}, 24, body, {-0.5f, 1.53f, 0});
+    Part(rt, t, "ArmRight", "capsule", {0.18f, 0.7f, 0.18f}, 24, body, {0.5f, 1.53f, 0});
+    Part(rt, t, "LeftHand", "sphere", {0.22f, 0.22f, 0.22f}, 24, body, {-0.55f, 0.99f, -0.1f});
+    Part(rt, t, "RightHand", "sphere", {0.22f, 0.22f, 0.22f}, 24, body, {0.55f, 0.99f, -0.1f});
+    engine::Transform* face = &Part(rt, t, "Head", "sphere", {1, 1, 1}, 24, head, {0, 2.25f, 0})->transform();
+    Part(rt, face, "LeftEye", "sphere", {1, 1, 1}, 24, "bench-eye", {-0.17f, 0.12f, -0.46f}, {0.14f, 0.16f, 0.08f});
+    Part(rt, face, "RightEye", "sphere", {1, 1, 1}, 24, "bench-eye", {0.17f, 0.12f, -0.46f}, {0.14f, 0.16f, 0.08f});
+    Part(rt, face, "Mouth", "sphere", {1, 1, 1}, 24, "bench-eye", {0, -0.13f, -0.485f}, {0.2f, 0.07f, 0.05f});
+    Part(rt, t, "Shadow", "sphere", {1, 1, 1}, 20, "bench-shadow", {0, 0.02f, 0.05f}, {0.95f, 0.12f, 0.7f});
+}
+
+// The anti-gravity bubble as its template builds it: a see-through sphere
+// round a fan, with a flat shadow disc behind it and a shine in front.
+void Bubble(engine::Runtime& rt, glm::vec3 at) {
+    engine::Transform* t = &Part(rt, nullptr, "Bubble", "sphere", {1.3f, 1.3f, 1.3f}, 24, "bench-bubble", at)->transform();
+    Part(rt, t, "Hub", "cylinder", {0.3f, 0.1f, 0.3f}, 16, "bench-chain", {0, 0, -0.66f}, glm::vec3(1.0f), {90, 0, 0});
+    engine::Transform* fan =
+        &Part(rt, t, "Fan", "box", {1.1f, 0.16f, 0.04f}, 24, "bench-chain", {0, 0, -0.7f})->transform();
+    Part(rt, fan, "Blade", "box", {1.1f, 0.16f, 0.04f}, 24, "bench-chain", {0, 0, 0}, glm::vec3(1.0f), {0, 0, 90});
+    Part(rt, t, "Rim", "sphere", {1.42f, 1.42f, 1.42f}, 24, "bench-shadow", {0, 0, 0.7f}, {1, 1, 0});
+    Part(rt, t, "Shine", "sphere", {1, 1, 1}, 12, "bench-mark", {-0.3f, 0.34f, -0.62f}, {0.22f, 0.13f, 0.05f},
+         {0, 0, 35});
+}
+
+// What a level draws now on top of the older scene, as the game makes it: the
+// palette's sky over the background, the drawn line inked (the outline the
+// rope spawner gives its tube), characters on soft shadows and a bubble.
+void AddLevelLook(engine::Runtime& rt) {
+    engine::Materials::Get("bench-body")->SetColor("_Color", {0.35f, 0.75f, 0.4f, 1});
+    engine::Materials::Get("bench-body2")->SetColor("_Color", {0.85f, 0.45f, 0.7f, 1});
+    engine::Materials::Get("bench-head")->SetColor("_Color", {0.6f, 0.9f, 0.5f, 1});
+    engine::Materials::Get("bench-head2")->SetColor("_Color", {0.95f, 0.6f, 0.8f, 1});
+    engine::Materials::Get("bench-eye")->SetColor("_Color", {0.1f, 0.1f, 0.15f, 1});
+    engine::Materials::Get("bench-chain")->SetColor("_Color", {0.2f, 0.2f, 0.28f, 1});
+    engine::Materials::Get("bench-mark")->SetColor("_Color", {0.98f, 0.98f, 1, 1});
+    engine::Materials::Get("bench-shadow")->SetColor("_Color", {0.12f, 0.08f, 0.2f, 0.22f});
+    engine::Materials::Get("bench-bubble")->SetColor("_Color", {0.55f, 0.85f, 1, 0.38f});
+    if (engine::Camera* camera = engine::Camera::main()) camera->backgroundTopColor = {0.86f, 0.84f, 0.96f, 1};
+    if (engine::GameObject* rope = rt.Find("Rope"))
+        if (auto* r = rope->GetComponent<engine::MeshRenderer>()) {
+            r->outline = 0.3f;
+            r->outlineShade = 0.3f;
+        }
+    Character(rt, {-4.9f, -0.25f, 0}, 0.0f, "bench-body", "bench-head");
+    Character(rt, {3.05f, 8.3f, 0}, 12.0f, "bench-body2", "bench-head2");
+    Bubble(rt, {4.6f, 4.2f, 0});
+}
+
+// The frames every benchmark runs when HEADWAY_BENCH_FRAMES is set; 0 (let
+// the library decide) otherwise.
+int FixedFrames() {
+    const char* n = std::getenv("HEADWAY_BENCH_FRAMES");
+    return n ? std::max(0, std::atoi(n)) : 0;
+}
+
+void RenderFrame(benchmark::State& state, bool look) {
     std::string why;
     engine::GlRenderer* renderer = Renderer(why);
     if (!renderer) {
@@ -218,8 +313,12 @@ void BM_RenderFrame(benchmark::State& state) {
         engine::Runtime rt;
         Tube tube;
         LevelScene(rt, tube);
+        if (look) AddLevelLook(rt);
         float phase = 0.0f;
         for (int warm = 0; warm < 3; ++warm) renderer->Draw();
+        // HEADWAY_BENCH_SHOT=FOLDER: a picture of each scene drawn, to see what is measured.
+        if (const char* folder = std::getenv("HEADWAY_BENCH_SHOT"))
+            renderer->Screenshot(std::string(folder) + (look ? "/BM_RenderFrame.png" : "/BM_RenderFrameWithoutLook.png"));
         const long before = g_allocations.load();
         for (auto _ : state) {
             // The rope moved this step: its nodes, curve and tube follow.
@@ -234,7 +333,8 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     engine::DrawLists::Clear();
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+void BM_RenderFrame(benchmark::State& state) { RenderFrame(state, true); }
+void BM_RenderFrameWithoutLook(benchmark::State& state) { RenderFrame(state, false); }
 
 void BM_ClearAndSwap(benchmark::State& state) {
     std::string why;
@@ -251,14 +351,15 @@ void BM_ClearAndSwap(benchmark::State& state) {
         renderer->Finish();
     }
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMicrosecond);
 
-// The ideal frame: the level-like frame's own triangles (meshes, rope tube,
-// billboards and interface quads, taken from the same scene) moved to clip
-// space once, in one static buffer, drawn by one draw of a pass-through
-// program with no blending and no face culling (a double-sided material's
-// faces are all drawn by the renderer too), then the swap. What a rendered
-// frame costs beyond this is the renderer's own doing.
+// The ideal frame: the floor under the level-like frame. The same triangles
+// the renderer rasterises (the sky's quad, the meshes with the faces the
+// renderer keeps: a one-sided mesh's back faces are culled, a double-sided
+// one shows both; the rope tube, billboards and interface quads), taken from
+// the same scene and moved to clip space once, in one static buffer, drawn by
+// one draw of a pass-through program (no light, no fog, no texture) with no
+// blending and no face culling left for the GPU, then the swap. What a
+// rendered frame costs beyond this is the renderer's own doing.
 GLuint CompileIdealProgram() {
     const char* vs = "#version 330 core\n"
                      "layout(location = 0) in vec4 a_position;\n"
@@ -292,16 +393,43 @@ struct IdealVertex {
     glm::vec4 color;
 };
 
+// Twice the signed area of a clip-space triangle on screen (after the
+// divide): positive where its corners run counter-clockwise.
+float ScreenArea(const glm::vec4& a, const glm::vec4& b, const glm::vec4& c) {
+    const glm::vec2 p = glm::vec2(a) / a.w, q = glm::vec2(b) / b.w, r = glm::vec2(c) / c.w;
+    return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+}
+
 std::vector<IdealVertex> IdealTriangles(engine::Runtime& rt) {
     std::vector<IdealVertex> out;
     const engine::Camera* camera = engine::Camera::main();
     const glm::mat4 vp = camera ? camera->drawViewProjectionMatrix() : glm::mat4(1.0f);
+    if (camera && camera->backgroundTopColor.a > 0.0f) {
+        // The sky: one quad over the whole screen, behind everything.
+        const glm::vec4 top(glm::vec3(camera->backgroundTopColor), 1.0f), bottom(glm::vec3(camera->backgroundColor), 1.0f);
+        const IdealVertex c[4] = {{{-1, 1, 0.999f, 1}, top},
+                                  {{1, 1, 0.999f, 1}, top},
+                                  {{1, -1, 0.999f, 1}, bottom},
+                                  {{-1, -1, 0.999f, 1}, bottom}};
+        for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(c[k]);
+    }
     for (const engine::MeshRenderer* r : rt.FindAll<engine::MeshRenderer>()) {
-        if (!r->mesh()) continue;
+        if (!r->isActiveAndEnabled() || !r->mesh()) continue;
         const engine::Mesh& m = *r->mesh();
-        const glm::mat4 mvp = vp * r->transform().localToWorldMatrix();
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const glm::mat4 mvp = vp * model;
         const glm::vec4 color = r->sharedMaterial() ? r->sharedMaterial()->color() : glm::vec4(1.0f);
-        for (uint32_t i : m.indices) out.push_back({mvp * glm::vec4(m.positions[i], 1.0f), color});
+        if (color.a <= 0.0f) continue;
+        // The renderer's fronts turn clockwise on screen, counter-clockwise
+        // under a mirroring scale.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const glm::vec4 a = mvp * glm::vec4(m.positions[m.indices[i]], 1.0f);
+            const glm::vec4 b = mvp * glm::vec4(m.positions[m.indices[i + 1]], 1.0f);
+            const glm::vec4 c = mvp * glm::vec4(m.positions[m.indices[i + 2]], 1.0f);
+            if (!r->doubleSided && (ScreenArea(a, b, c) > 0.0f) != mirrored) continue;
+            out.insert(out.end(), {{a, color}, {b, color}, {c, color}});
+        }
     }
     const glm::mat4 view = camera ? camera->worldToCameraMatrix() : glm::mat4(1.0f);
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
@@ -311,8 +439,9 @@ std::vector<IdealVertex> IdealTriangles(engine::Runtime& rt) {
         for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({vp * glm::vec4(c[k], 1.0f), b.color});
     }
     for (const engine::UiQuad& q : engine::DrawLists::Ui()) {
+        // In front of everything, as the interface is drawn over the scene.
         auto ndc = [](float px, float py) {
-            return glm::vec4(2.0f * px / kWidth - 1.0f, 1.0f - 2.0f * py / kHeight, 0.0f, 1.0f);
+            return glm::vec4(2.0f * px / kWidth - 1.0f, 1.0f - 2.0f * py / kHeight, -0.999f, 1.0f);
         };
         const glm::vec4 c[4] = {ndc(q.rect.x, q.rect.y), ndc(q.rect.x + q.rect.z, q.rect.y),
                                 ndc(q.rect.x + q.rect.z, q.rect.y + q.rect.w), ndc(q.rect.x, q.rect.y + q.rect.w)};
@@ -332,6 +461,7 @@ void BM_IdealFrame(benchmark::State& state) {
         engine::Runtime rt;
         Tube tube;
         LevelScene(rt, tube);
+        AddLevelLook(rt);
         renderer->Draw();  // the renderers' meshes are made
         renderer->Finish();
         const std::vector<IdealVertex> vertices = IdealTriangles(rt);
@@ -374,8 +504,20 @@ void BM_IdealFrame(benchmark::State& state) {
     }
     engine::DrawLists::Clear();
 }
-BENCHMARK(BM_IdealFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const int frames = FixedFrames();
+    for (auto [name, run] : {std::pair{"BM_RenderFrame", &BM_RenderFrame},
+                             std::pair{"BM_RenderFrameWithoutLook", &BM_RenderFrameWithoutLook},
+                             std::pair{"BM_ClearAndSwap", &BM_ClearAndSwap}, std::pair{"BM_IdealFrame", &BM_IdealFrame}}) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMicrosecond);
+        if (frames > 0) b->Iterations(frames);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

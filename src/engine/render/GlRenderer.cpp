@@ -43,7 +43,6 @@ struct UiVertex {
     glm::vec2 position;  // window pixels, origin top left
     glm::vec2 uv;
     glm::vec4 color;
-    float textured;  // 0: plain colour, whatever texture is bound
 };
 
 int FogModeIndex() {
@@ -83,8 +82,11 @@ struct GlRenderer::Impl {
         bool built() const { return program.id() != 0; }
         void EnsureBuilt();
     };
+    // Consecutive interface quads drawn together: plain ones (texture 0)
+    // without a texture read, opaque ones without blending.
     struct UiRun {
         GLuint texture;
+        bool blended;
         size_t first;
         size_t count;
     };
@@ -105,8 +107,10 @@ struct GlRenderer::Impl {
     GlWindow window;
     WorldProgram vertexLit, vertexLitTextured, vertexLitOutlined, pixelLit, unlit;
     WorldProgram tubeLit, tubeOutlined;  // vertex-lit, placing a tube's vertices on its rings
-    GlProgram ui;
-    GLint uiScreen = -1, uiTexture = -1;
+    WorldProgram sky;
+    GLint skyTop = -1, skyBottom = -1;  // once built
+    GlProgram ui, uiPlain;
+    GLint uiScreen = -1, uiTexture = -1, uiPlainScreen = -1;
     const WorldProgram* current = nullptr;
     Scene scene;
     // GL state as last set this frame, so that draws change only what differs
@@ -120,7 +124,7 @@ struct GlRenderer::Impl {
     GlTextureCache textures;
     GlQuadBatch worldBatch;  // ribbons, then billboards
     GlQuadBatch uiBatch;
-    GlQuadBatch skyBatch;  // the one background quad of a sky
+    GLuint emptyVao = 0;  // for the sky, whose vertex shader makes its corners
     Stats stats;
     uint64_t frames = 0;  // rendered, screenshots included
 
@@ -147,7 +151,7 @@ struct GlRenderer::Impl {
     void AppendLine(const LineRenderer& line, const glm::vec3& eye);
     void AppendTrail(const TrailRenderer& trail, const glm::vec3& eye);
     void DrawUi(glm::ivec2 windowSize);
-    void DrawSky(const Camera& camera, glm::ivec2 windowSize);
+    void DrawSky(const Camera& camera);
 };
 
 void GlRenderer::Impl::WorldProgram::Prepare(std::string programName, std::string vertex, std::string fragment) {
@@ -204,17 +208,22 @@ void GlRenderer::Impl::CreateResources() {
     tubeLit.Prepare("tube vertex-lit", tube + kFog + kLight + kVertexLitVertex, tube + kVertexLitFragment);
     tubeOutlined.Prepare("outlined tube vertex-lit", tubeOutline + kFog + kLight + kVertexLitVertex,
                          tubeOutline + kVertexLitFragment);
-    for (WorldProgram* p : {&vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit, &unlit, &tubeLit, &tubeOutlined}) {
+    sky.Prepare("sky", version + kSkyVertex, version + kUnlitFragment);
+    for (WorldProgram* p : {&vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit, &unlit, &tubeLit, &tubeOutlined, &sky}) {
         p->linked = &stats.programsLinked;
         p->fromBinaries = &stats.programsFromBinaries;
     }
-    ui.Build("interface", version + kUiVertex, version + kUiFragment);
+    ui.Build("interface", textured + kUiVertex, textured + kUiFragment);
     ++stats.programsLinked;
     if (ui.fromBinary()) ++stats.programsFromBinaries;
     uiScreen = ui.Uniform("u_screen");
     uiTexture = ui.Uniform("u_texture");
     ui.Use();
     glUniform1i(uiTexture, 0);
+    uiPlain.Build("plain interface", version + kUiVertex, version + kUiFragment);
+    ++stats.programsLinked;
+    if (uiPlain.fromBinary()) ++stats.programsFromBinaries;
+    uiPlainScreen = uiPlain.Uniform("u_screen");
     glUseProgram(0);
 
     worldBatch.Create(sizeof(ColorVertex),
@@ -222,12 +231,8 @@ void GlRenderer::Impl::CreateResources() {
                        {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(ColorVertex, color)}});
     uiBatch.Create(sizeof(UiVertex), {{GlMeshCache::kPosition, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
                                       {GlMeshCache::kUv, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
-                                      {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)},
-                                      {GlMeshCache::kNormal, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, textured)}});
-    skyBatch.Create(sizeof(UiVertex), {{GlMeshCache::kPosition, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
-                                       {GlMeshCache::kUv, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
-                                       {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)},
-                                       {GlMeshCache::kNormal, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, textured)}});
+                                      {GlMeshCache::kColor, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)}});
+    glGenVertexArrays(1, &emptyVao);
     textures.White();
 }
 
@@ -237,7 +242,8 @@ void GlRenderer::Impl::ReleaseResources() {
     textures.Release();
     worldBatch.Release();
     uiBatch.Release();
-    skyBatch.Release();
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    emptyVao = 0;
     vertexLit.program.Release();
     vertexLitTextured.program.Release();
     vertexLitOutlined.program.Release();
@@ -245,7 +251,10 @@ void GlRenderer::Impl::ReleaseResources() {
     unlit.program.Release();
     tubeLit.program.Release();
     tubeOutlined.program.Release();
+    sky.program.Release();
+    skyTop = skyBottom = -1;
     ui.Release();
+    uiPlain.Release();
     current = nullptr;
 }
 
@@ -266,9 +275,11 @@ void GlRenderer::Impl::Render() {
     const Camera* camera = Camera::main();
     const glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);
+    // A sky covers every pixel: only the depth needs clearing under it.
+    const bool skyDrawn = camera && camera->backgroundTopColor.a > 0.0f;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera && camera->backgroundTopColor.a > 0.0f) DrawSky(*camera, win);
+    glClear(skyDrawn ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (skyDrawn) DrawSky(*camera);
     if (camera) DrawWorld(*camera);
     DrawUi(win);
     glBindVertexArray(0);
@@ -279,7 +290,7 @@ void GlRenderer::Impl::Render() {
 }
 
 void GlRenderer::Impl::BuildOneWaiting() {
-    for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit, &tubeOutlined, &tubeLit})
+    for (WorldProgram* p : {&unlit, &vertexLit, &vertexLitTextured, &vertexLitOutlined, &pixelLit, &sky, &tubeOutlined, &tubeLit})
         if (!p->built() && !p->kept) {
             p->EnsureBuilt();
             glUseProgram(0);
@@ -366,6 +377,8 @@ void GlRenderer::Impl::DrawWorld(const Camera& camera) {
     for (const TrailRenderer* t : RenderList<TrailRenderer>::All())
         if (t->isActiveAndEnabled()) AppendTrail(*t, eye);
     const size_t ribbonQuads = worldQuads.size() / 4;
+    // Built here on the CPU: one instance a billboard costs llvmpipe more (its
+    // draw module runs the whole vertex pipeline once an instance).
     const glm::vec3 right = turn * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 up = turn * glm::vec3(0.0f, 1.0f, 0.0f);
     for (const Billboard& b : DrawLists::Billboards())
@@ -498,30 +511,27 @@ void GlRenderer::Impl::AppendTrail(const TrailRenderer& trail, const glm::vec3& 
     FacingQuads::AppendRibbon(ribbon.data(), ribbon.size(), false, eye, worldQuads);
 }
 
-void GlRenderer::Impl::DrawSky(const Camera& camera, glm::ivec2 windowSize) {
-    // One screen-filling quad over the cleared background, under everything:
-    // the colours blend down the screen in the vertices, no texture read.
+void GlRenderer::Impl::DrawSky(const Camera& camera) {
+    // One screen-filling triangle under everything, made by its vertex
+    // shader: the colours blend down the screen in the vertices, no texture
+    // read, no blending, no depth.
     const glm::vec4 bottom(glm::vec3(camera.backgroundColor), 1.0f);
     const glm::vec4 top(glm::mix(glm::vec3(camera.backgroundColor), glm::vec3(camera.backgroundTopColor),
                                  std::min(camera.backgroundTopColor.a, 1.0f)),
                         1.0f);
-    const float w = static_cast<float>(std::max(windowSize.x, 1)), h = static_cast<float>(std::max(windowSize.y, 1));
-    const UiVertex quad[4] = {{{0.0f, 0.0f}, {0.0f, 0.0f}, top, 0.0f},
-                              {{w, 0.0f}, {0.0f, 0.0f}, top, 0.0f},
-                              {{w, h}, {0.0f, 0.0f}, bottom, 0.0f},
-                              {{0.0f, h}, {0.0f, 0.0f}, bottom, 0.0f}};
-    skyBatch.Upload(quad, 1);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    faces = Faces::Both;
-    ui.Use();
-    current = nullptr;
-    glUniform2f(uiScreen, w, h);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures.White());
-    skyBatch.Draw(0, 1);
+    SetFaces(Faces::Both);
+    Use(sky);
+    if (skyTop < 0) {
+        skyTop = sky.program.Uniform("u_top");
+        skyBottom = sky.program.Uniform("u_bottom");
+    }
+    glUniform4fv(skyTop, 1, glm::value_ptr(top));
+    glUniform4fv(skyBottom, 1, glm::value_ptr(bottom));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -529,37 +539,55 @@ void GlRenderer::Impl::DrawSky(const Camera& camera, glm::ivec2 windowSize) {
 void GlRenderer::Impl::DrawUi(glm::ivec2 windowSize) {
     uiQuads.clear();
     uiRuns.clear();
-    // Consecutive quads share a draw while they need no other image: plain
-    // quads go with any.
+    // Consecutive quads share a draw while they need the same image and the
+    // same blending. Plain quads read no texture and blend only where they
+    // are see-through; a textured quad always blends (its image may be).
     for (const UiQuad& q : DrawLists::Ui()) {
         if (q.rect.z == 0.0f || q.rect.w == 0.0f || q.color.a <= 0.0f) continue;
         const GLuint texture = q.image ? textures.Get(q.image) : 0;
-        if (uiRuns.empty() || (texture && uiRuns.back().texture && uiRuns.back().texture != texture))
-            uiRuns.push_back({texture, uiQuads.size() / 4, 0});
+        const bool blended = texture || q.color.a < 1.0f;
+        if (uiRuns.empty() || uiRuns.back().texture != texture || uiRuns.back().blended != blended) uiRuns.push_back({texture, blended, uiQuads.size() / 4, 0});
         UiRun& run = uiRuns.back();
-        if (texture) run.texture = texture;
         ++run.count;
         const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
-        const float t = texture ? 1.0f : 0.0f;
-        uiQuads.push_back({{x0, y0}, {q.uv.x, q.uv.y}, q.color, t});
-        uiQuads.push_back({{x1, y0}, {q.uv.z, q.uv.y}, q.color, t});
-        uiQuads.push_back({{x1, y1}, {q.uv.z, q.uv.w}, q.color, t});
-        uiQuads.push_back({{x0, y1}, {q.uv.x, q.uv.w}, q.color, t});
+        uiQuads.push_back({{x0, y0}, {q.uv.x, q.uv.y}, q.color});
+        uiQuads.push_back({{x1, y0}, {q.uv.z, q.uv.y}, q.color});
+        uiQuads.push_back({{x1, y1}, {q.uv.z, q.uv.w}, q.color});
+        uiQuads.push_back({{x0, y1}, {q.uv.x, q.uv.w}, q.color});
     }
     if (uiRuns.empty()) return;
     uiBatch.Upload(uiQuads.data(), uiQuads.size() / 4);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    SetFaces(Faces::Both);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    ui.Use();
-    glUniform2f(uiScreen, static_cast<float>(std::max(windowSize.x, 1)), static_cast<float>(std::max(windowSize.y, 1)));
+    const float w = static_cast<float>(std::max(windowSize.x, 1)), h = static_cast<float>(std::max(windowSize.y, 1));
+    const GlProgram* program = nullptr;
+    bool blending = false;
+    glDisable(GL_BLEND);
     for (const UiRun& run : uiRuns) {
-        glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : textures.White());
+        const GlProgram& p = run.texture ? ui : uiPlain;
+        if (program != &p) {
+            p.Use();
+            if (&p == &ui) {
+                glUniform2f(uiScreen, w, h);
+            } else {
+                glUniform2f(uiPlainScreen, w, h);
+            }
+            program = &p;
+        }
+        if (run.blended != blending) {
+            if (run.blended)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = run.blended;
+        }
+        if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
         uiBatch.Draw(run.first, run.count);
         ++stats.drawCalls;
     }
+    current = nullptr;
     glDisable(GL_BLEND);
 }
 

@@ -8,7 +8,10 @@
 //   pixel-lit mesh:   meshes without normals (flat, from the triangles) or
 //                     drawn double-sided
 //   unlit:            ribbons of lines and trails, billboards
-//   interface:        screen-pixel quads
+//   sky:              one triangle over the whole screen, its colour
+//                     blending from the top to the bottom in the vertices
+//   interface:        screen-pixel quads; textured, or plain (no texture
+//                     read at all)
 
 namespace engine::gl_shaders {
 
@@ -220,31 +223,48 @@ void main() {
 }
 )";
 
+// Corners (-1, -1), (3, -1) and (-1, 3): the screen is the triangle's lower
+// left quarter, where the colour goes straight from the bottom to the top.
+inline constexpr const char* kSkyVertex = R"(
+uniform vec4 u_top;
+uniform vec4 u_bottom;
+out vec4 v_color;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_color = mix(u_bottom, u_top, (p.y + 1.0) * 0.5);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
-layout(location = 1) in float a_textured;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
-out float v_textured;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_textured = a_textured;
     gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// With TEXTURED, the colour times the bound image; without, the colour
+// alone and no texture read.
 inline constexpr const char* kUiFragment = R"(
-in vec2 v_uv;
 in vec4 v_color;
-in float v_textured;
-uniform sampler2D u_texture;
 out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 v_uv;
+uniform sampler2D u_texture;
+#endif
 void main() {
-    fragColor = v_color * mix(vec4(1.0), texture(u_texture, v_uv), v_textured);
+#ifdef TEXTURED
+    fragColor = v_color * texture(u_texture, v_uv);
+#else
+    fragColor = v_color;
+#endif
 }
 )";
 

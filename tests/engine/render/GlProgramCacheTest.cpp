@@ -285,13 +285,15 @@ TEST(ProgramCacheRenderer, AWarmStartLinksOnlyWhatItDrawsFromBinariesAndDrawsThe
     engine::GlProgramCache::SetFolder({});
     ASSERT_TRUE(warm.opened);
 
-    EXPECT_EQ(cold.idle.programsLinked, 8) << "the interface's and the seven world programs (two of them for tubes)";
+    // The interface has two programs (with and without a texture); the world
+    // eight (lit, textured, outlined, pixel-lit, unlit, two for tubes, the sky).
+    EXPECT_EQ(cold.idle.programsLinked, 10) << "both interface programs and every world program";
     EXPECT_EQ(cold.idle.programsFromBinaries, 0);
-    EXPECT_EQ(cold.afterLine.programsLinked, 8);
-    EXPECT_EQ(warm.idle.programsLinked, 2) << "the interface's and the lit box's, nothing ahead of use";
-    EXPECT_EQ(warm.idle.programsFromBinaries, 2);
-    EXPECT_EQ(warm.afterLine.programsLinked, 3) << "the line's program, on its first use";
-    EXPECT_EQ(warm.afterLine.programsFromBinaries, 3);
+    EXPECT_EQ(cold.afterLine.programsLinked, 10);
+    EXPECT_EQ(warm.idle.programsLinked, 3) << "the interface's two and the lit box's, nothing ahead of use";
+    EXPECT_EQ(warm.idle.programsFromBinaries, 3);
+    EXPECT_EQ(warm.afterLine.programsLinked, 4) << "the line's program, on its first use";
+    EXPECT_EQ(warm.afterLine.programsFromBinaries, 4);
 
     ASSERT_EQ(warm.box.width(), cold.box.width());
     ASSERT_EQ(warm.box.height(), cold.box.height());

@@ -220,6 +220,46 @@ TEST_F(RenderGl, UiQuadsBlendInListOrderAndShowTheirImageUpright) {
     EXPECT_TRUE(Near(png.At(220, 220), {1, 1, 1}));
 }
 
+// Plain and textured quads, opaque and see-through, one after the other: the
+// renderer draws them in runs of their own kind (plain ones read no image,
+// opaque ones do not blend), and the picture is still the list's order.
+TEST_F(RenderGl, UiQuadsOfEveryKindKeepTheListOrder) {
+    scene->MainCamera({0, 0, -10}, kBlue);
+    // A 2x2 image: red, green on the top row; blue, white below.
+    auto image = std::make_shared<engine::Image>();
+    image->width = 2;
+    image->height = 2;
+    image->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto quad = [&](glm::vec4 rect, glm::vec4 color, bool textured) {
+        engine::UiQuad q;
+        q.rect = rect;
+        q.color = color;
+        if (textured) q.image = image;
+        return q;
+    };
+    engine::DrawLists::Ui() = {
+        quad({40, 40, 200, 200}, glm::vec4(1.0f), true),          // the picture
+        quad({40, 40, 100, 100}, kGreen, false),                  // opaque, over its red quarter
+        quad({40, 140, 200, 100}, {0, 0, 0, 0.5f}, false),        // a veil over its lower half
+        quad({140, 140, 100, 100}, glm::vec4(1.0f), true),        // a small copy over the veil
+        quad({0, 300, 540, 100}, kRed, false),                    // an opaque band
+        quad({0, 350, 540, 50}, {1, 1, 1, 0.5f}, false),          // half white over its lower half
+        quad({0, 380, 540, 20}, kGreen, false),                   // opaque again, over that
+        quad({300, 40, 100, 100}, {1, 1, 1, 0.5f}, true),         // the picture, see-through
+    };
+    const PngFile png = Frame();
+    EXPECT_TRUE(Near(png.At(60, 60), {0, 1, 0})) << "an opaque plain quad over the picture";
+    EXPECT_TRUE(Near(png.At(220, 60), {0, 1, 0})) << "the picture's own green quarter";
+    EXPECT_TRUE(Near(png.At(60, 220), {0, 0, 0.5f}, 8)) << "the veil over the picture's blue";
+    EXPECT_TRUE(Near(png.At(160, 160), {1, 0, 0})) << "the copy's red quarter, over the veil";
+    EXPECT_TRUE(Near(png.At(220, 220), {1, 1, 1})) << "the copy's white quarter, over the veil";
+    EXPECT_TRUE(Near(png.At(10, 320), {1, 0, 0})) << "the opaque band";
+    EXPECT_TRUE(Near(png.At(10, 360), {1, 0.5f, 0.5f}, 8)) << "half white over the band";
+    EXPECT_TRUE(Near(png.At(10, 390), {0, 1, 0})) << "the opaque quad after a see-through one";
+    EXPECT_TRUE(Near(png.At(320, 60), {0.5f, 0, 0.5f}, 8)) << "a see-through picture over the background";
+    EXPECT_TRUE(Near(png.At(10, 420), {0, 0, 1})) << "below every quad";
+}
+
 TEST_F(RenderGl, MaterialTextureShowsUprightOnAQuad) {
     // Red, green on the top row; blue, white below.
     auto image = std::make_shared<engine::Image>();
