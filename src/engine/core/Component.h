@@ -53,7 +53,9 @@ public:
     // written here marks its component the first time it is called, and the
     // runtime and the contact reports pass the component by for that hook from
     // then on: a class either overrides a hook or never hears it, so a body's
-    // Rigidbody, shapes and joints cost nothing a frame or a contact.
+    // Rigidbody, shapes and joints cost nothing a frame or a contact. (An
+    // override that calls the hook below, Component::Update() say, would
+    // silence itself: none does.)
     enum Hook : uint16_t {
         kFixedUpdate = 1 << 0,
         kUpdate = 1 << 1,
