@@ -63,18 +63,18 @@ void GameObject::OnParentChanged() {
 
 size_t GameObject::RootIndex() const { return runtime_->RootIndexOf(*this); }
 
-#define HEADWAY_SEND(method, arg)                                         \
+#define HEADWAY_SEND(method, hook, arg)                                    \
     for (size_t i = 0; i < components_.size(); ++i) {                     \
         Component* comp = components_[i].get();                           \
-        if (comp->isActiveAndEnabled()) comp->method(arg);                \
+        if (comp->isActiveAndEnabled() && comp->Hears(hook)) comp->method(arg); \
     }
 
-void GameObject::SendCollisionEnter(const Collision& c) { HEADWAY_SEND(OnCollisionEnter, c) }
-void GameObject::SendCollisionStay(const Collision& c) { HEADWAY_SEND(OnCollisionStay, c) }
-void GameObject::SendCollisionExit(const Collision& c) { HEADWAY_SEND(OnCollisionExit, c) }
-void GameObject::SendTriggerEnter(Collider& o) { HEADWAY_SEND(OnTriggerEnter, o) }
-void GameObject::SendTriggerStay(Collider& o) { HEADWAY_SEND(OnTriggerStay, o) }
-void GameObject::SendTriggerExit(Collider& o) { HEADWAY_SEND(OnTriggerExit, o) }
+void GameObject::SendCollisionEnter(const Collision& c) { HEADWAY_SEND(OnCollisionEnter, Component::kCollisionEnter, c) }
+void GameObject::SendCollisionStay(const Collision& c) { HEADWAY_SEND(OnCollisionStay, Component::kCollisionStay, c) }
+void GameObject::SendCollisionExit(const Collision& c) { HEADWAY_SEND(OnCollisionExit, Component::kCollisionExit, c) }
+void GameObject::SendTriggerEnter(Collider& o) { HEADWAY_SEND(OnTriggerEnter, Component::kTriggerEnter, o) }
+void GameObject::SendTriggerStay(Collider& o) { HEADWAY_SEND(OnTriggerStay, Component::kTriggerStay, o) }
+void GameObject::SendTriggerExit(Collider& o) { HEADWAY_SEND(OnTriggerExit, Component::kTriggerExit, o) }
 void GameObject::SendPressReleasedOverShape() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* comp = components_[i].get();

@@ -105,11 +105,11 @@ void Runtime::UpdateLife(Component& c, bool objectActive) {
     }
     const bool want = objectActive && c.enabled_ && c.awoken_ && !c.owner_->dead_;
     if (want && !c.live_) {
-        c.live_ = true;
+        c.SetLive(true);
         if (!c.started_) pendingStart_.push_back(c.handle_);
         Guard(&c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!want && c.live_) {
-        c.live_ = false;
+        c.SetLive(false);
         Guard(&c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (!objectActive) {
@@ -162,7 +162,7 @@ void Runtime::DestroyImmediate(Component* component) {
 void Runtime::DestroyComponentNow(Component* c) {
     c->destroyed_ = true;
     if (c->live_) {
-        c->live_ = false;
+        c->SetLive(false);
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
     }
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -207,7 +207,7 @@ void Runtime::DestroyNow(GameObject* o) {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             if (c->live_) {
-                c->live_ = false;
+                c->SetLive(false);
                 Guard(c, "OnDisable", [&] { c->OnDisable(); });
             }
         }
@@ -348,7 +348,7 @@ void Runtime::RunFixedSteps() {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
-            if (c && c->live_ && c->started_) Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+            if (c && c->live_ && c->started_ && c->Hears(Component::kFixedUpdate)) Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         for (System* s : systems_) s->FixedStep(clock_.fixedDeltaTime);
         clock_.inFixedStep = false;
@@ -517,7 +517,7 @@ void Runtime::Frame(double dt) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
-            if (c && c->live_ && c->started_) Guard(c, "Update", [&] { c->Update(); });
+            if (c && c->live_ && c->started_ && c->Hears(Component::kUpdate)) Guard(c, "Update", [&] { c->Update(); });
         }
     }
     for (System* s : systems_) s->AfterUpdate();
@@ -528,7 +528,7 @@ void Runtime::Frame(double dt) {
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
-            if (c && c->live_ && c->started_) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+            if (c && c->live_ && c->started_ && c->Hears(Component::kLateUpdate)) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
         }
     }
     // 6. draw

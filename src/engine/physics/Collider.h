@@ -118,6 +118,11 @@ private:
         uint32_t index;  // in the ContactRecorder
     };
     std::vector<PairLink> pairs_;  // contact pairs it takes part in
+    // The hooks its party (its object and its body's) hears, as of
+    // Component::hearingChanges() heardAt_ with the body heardRb_.
+    uint16_t heard_ = 0;
+    uint64_t heardAt_ = ~uint64_t{0};
+    const Rigidbody* heardRb_ = nullptr;
 };
 
 }  // namespace engine

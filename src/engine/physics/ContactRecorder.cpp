@@ -18,6 +18,8 @@ namespace engine {
 namespace {
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
+// The hooks that read a pair's points and impulse.
+constexpr uint16_t kTouchHooks = Component::kCollisionEnter | Component::kCollisionStay;
 }  // namespace
 
 void ContactRecorder::Unlink(Collider& c, uint32_t index) {
@@ -79,7 +81,7 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
     }
     ++p->touching;
     p->began = true;
-    if (!p->trigger && p->solvedStep != step_) {
+    if (!p->trigger && p->solvedStep != step_ && Heard(*p, kTouchHooks)) {
         if (p->pointsStep != step_) {
             p->pointsStep = step_;
             p->pointCount = 0;
@@ -98,7 +100,8 @@ void ContactRecorder::EndContact(b2Contact* contact) {
 void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
     bool flipped = false;
     Pair* p = Find(contact, flipped);
-    if (!p) return;
+    // Points and impulse are read by contact reports only.
+    if (!p || !Heard(*p, kTouchHooks)) return;
     if (p->solvedStep != step_) {
         p->solvedStep = step_;
         p->pointsStep = step_;
@@ -164,7 +167,29 @@ void ContactRecorder::Deliver() {
     }
 }
 
+bool ContactRecorder::PartyHears(Collider& c, uint16_t hooks) {
+    if (c.heardAt_ != Component::hearingChanges() || c.heardRb_ != c.rb_) {
+        uint16_t heard = 0;
+        auto add = [&heard](const GameObject& o) {
+            for (const auto& comp : o.components())
+                if (comp->isActiveAndEnabled()) heard |= comp->heardHooks();
+        };
+        add(c.gameObject());
+        if (c.rb_ && &c.rb_->gameObject() != &c.gameObject()) add(c.rb_->gameObject());
+        c.heard_ = heard;
+        c.heardAt_ = Component::hearingChanges();
+        c.heardRb_ = c.rb_;
+    }
+    return (c.heard_ & hooks) != 0;
+}
+
+bool ContactRecorder::Heard(const Pair& p, uint16_t hooks) { return PartyHears(*p.a, hooks) || PartyHears(*p.b, hooks); }
+
 void ContactRecorder::Send(Pair& p, Kind kind) {
+    static constexpr uint16_t kHooks[2][3] = {
+        {Component::kCollisionEnter, Component::kCollisionStay, Component::kCollisionExit},
+        {Component::kTriggerEnter, Component::kTriggerStay, Component::kTriggerExit}};
+    if (!Heard(p, kHooks[p.trigger ? 1 : 0][static_cast<int>(kind)])) return;
     if (!p.trigger) {
         // The report as party a sees it; party b's is the same, turned round.
         Collision& c = collision_;

@@ -62,6 +62,10 @@ private:
     void AddPoints(Pair& p, b2Contact* contact, const b2WorldManifold& wm, bool flipped);
     // Both parties get the report, a first: the collider's object, then its
     // body's object when that is another one.
+    // Whether a component of either party (its shape's object or its body's)
+    // may hear one of the hooks.
+    static bool Heard(const Pair& p, uint16_t hooks);
+    static bool PartyHears(Collider& c, uint16_t hooks);
     void Send(Pair& p, Kind kind);
     void SendTo(Pair& p, Kind kind, bool toA);
 

@@ -400,13 +400,23 @@ void PhysicsWorld::WriteBack() {
     }
     if (nested_.empty()) return;
     // Parents before children, so that a child body's pose is taken relative
-    // to where its parent's body has just been put.
-    auto order = [](const NestedWrite& a, const NestedWrite& b) {
-        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
-    };
-    if (!std::is_sorted(nested_.begin(), nested_.end(),
-                        [](const NestedWrite& a, const NestedWrite& b) { return a.depth < b.depth; }))
-        std::sort(nested_.begin(), nested_.end(), order);
+    // to where its parent's body has just been put: by depth, and in list
+    // order within a depth (the order they were gathered in, so a stable
+    // pass by depth keeps it).
+    int deepest = 0;
+    bool sorted = true;
+    for (size_t i = 0; i < nested_.size(); ++i) {
+        deepest = std::max(deepest, nested_[i].depth);
+        if (i > 0 && nested_[i].depth < nested_[i - 1].depth) sorted = false;
+    }
+    if (!sorted) {
+        depthStarts_.assign(static_cast<size_t>(deepest) + 2, 0);
+        for (const NestedWrite& w : nested_) ++depthStarts_[static_cast<size_t>(w.depth) + 1];
+        for (size_t d = 1; d < depthStarts_.size(); ++d) depthStarts_[d] += depthStarts_[d - 1];
+        byDepth_.resize(nested_.size());
+        for (const NestedWrite& w : nested_) byDepth_[depthStarts_[static_cast<size_t>(w.depth)]++] = w;
+        nested_.swap(byDepth_);
+    }
     frame_.Forget();
     int depth = nested_.front().depth;
     for (const NestedWrite& w : nested_) {

@@ -131,6 +131,8 @@ private:
         bool moved;
     };
     std::vector<NestedWrite> nested_;   // reused every step
+    std::vector<NestedWrite> byDepth_;  // nested_ put in depth order, reused
+    std::vector<size_t> depthStarts_;
     ParentFrame frame_;
     std::vector<b2Fixture*> scratch_;  // reused by queries
 };
