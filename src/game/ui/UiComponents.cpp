@@ -7,6 +7,7 @@
 #include "ui/CoinsCount.h"
 #include "ui/CurrentLevelNumber.h"
 #include "ui/HaptikController.h"
+#include "ui/HideWhileShown.h"
 #include "ui/LevelHint.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/MotionController.h"
@@ -40,6 +41,7 @@ void RegisterUiComponents() {
     r.Register<LevelProgressBar>();
     r.Register<LevelHint>();
     r.Register<ShowOnFirstFrame>();
+    r.Register<HideWhileShown>();
     r.Register<SettingsHandler>();
     r.Register<SettingsButton>();
     r.Register<VolumeController>();

@@ -109,6 +109,21 @@ void ExpectApartAndInside(const ShippedScene& s, const std::vector<std::string>&
     }
 }
 
+// A panel's card: drawn first (under the rest of the panel), inside the safe
+// area and clear of the bars, with every one of the panel's widgets on it.
+void ExpectOnItsCard(const ShippedScene& s, const std::string& panel, const std::vector<std::string>& widgets,
+                     const glm::vec4& safe, const std::vector<std::string>& bars) {
+    const engine::GameObject* p = s.At(panel);
+    ASSERT_NE(p, nullptr) << panel;
+    ASSERT_FALSE(p->transform().children().empty()) << panel;
+    EXPECT_EQ(p->transform().children().front()->gameObject().name(), "Card") << panel << " draws its card first";
+    const std::string card = panel + "/Card";
+    const glm::vec4 c = s.Rect(card);
+    EXPECT_TRUE(Within(c, safe)) << card;
+    ExpectClearOf(s, {card}, bars);
+    for (const auto& w : widgets) EXPECT_TRUE(Within(s.Rect(w), c)) << w << " off " << card;
+}
+
 // The screen rectangle of a world box as the main camera sees it.
 glm::vec4 OnScreen(const engine::Bounds& b) {
     const engine::Camera* camera = engine::Camera::main();
@@ -203,6 +218,7 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
                                            "Canvas/FailurePanel/Retry"};
     ExpectApartAndInside(s, failure, safe);
     ExpectClearOf(s, failure, hud);
+    ExpectOnItsCard(s, "Canvas/FailurePanel", failure, safe, hud);
     s.At("Canvas/FailurePanel")->SetActive(false);
     s.At("Canvas/SuccessPanel")->SetActive(true);
     for (const char* star : {"Star1", "Star2", "Star3"}) s.At(std::string("Canvas/SuccessPanel/") + star)->SetActive(true);
@@ -211,6 +227,7 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
                                            "Canvas/SuccessPanel/Next",  "Canvas/SuccessPanel/Retry"};
     ExpectApartAndInside(s, success, safe);
     ExpectClearOf(s, success, hud);
+    ExpectOnItsCard(s, "Canvas/SuccessPanel", success, safe, hud);
     s.At("Canvas/SuccessPanel")->SetActive(false);
 
     // The card after the last level.
