@@ -12,6 +12,7 @@
 #include "ui/LevelProgressBar.h"
 #include "ui/MotionController.h"
 #include "ui/MusicController.h"
+#include "ui/PinToUi.h"
 #include "ui/StatsController.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/SettingsButton.h"
@@ -42,6 +43,7 @@ void RegisterUiComponents() {
     r.Register<LevelHint>();
     r.Register<ShowOnFirstFrame>();
     r.Register<HideWhileShown>();
+    r.Register<PinToUi>();
     r.Register<SettingsHandler>();
     r.Register<SettingsButton>();
     r.Register<VolumeController>();
