@@ -86,7 +86,10 @@ void MapController::Fill() {
         if (engine::Transform* t = cell->transform().Find("Stars"))
             if (auto* text = t->gameObject().GetComponent<engine::UiText>()) {
                 text->SetText(open ? StarsText(stars) : "locked");
-                if (!open) text->color = {0.88f, 0.9f, 0.94f, 1.0f};
+                if (!open) {
+                    text->color = {0.88f, 0.9f, 0.94f, 1.0f};
+                    text->fontSize = 20;  // a word, not three stars: smaller to stay inside the cell
+                }
                 if (current) text->color = {1.0f, 1.0f, 1.0f, 1.0f};
             }
         if (auto* image = cell->GetComponent<engine::UiImage>()) {
