@@ -150,7 +150,7 @@ nlohmann::json RunRecord::Summary() const {
             s["hintText"] = {{"text", hint->text()},
                          {"shown", hint->wasShown()},
                          {"visible", hint->isVisible()},
-                         {"place", hint->place() == LevelHint::Place::Top ? "top" : "bottom"}};
+                         {"place", LevelHint::PlaceName(hint->place())}};
     s["progress"] = Progress();
     s["hint"] = Hint();
     nlohmann::json music{{"switch", SoundManager::MusicSwitchOn()}, {"playing", false}};

@@ -26,6 +26,7 @@ struct HintCase {
     const char* script;  // input script, "" for none
     bool shown, visible;
     const char* place;
+    const char* window = "540x960";
 };
 
 class LevelHintRun : public ::testing::TestWithParam<HintCase> {};
@@ -37,7 +38,8 @@ TEST_P(LevelHintRun, SummaryTellsWhatThePlayerSaw) {
     level["hintText"] = c.hint;
     const auto levelFile = dir.Write("level.json", level.dump());
     std::vector<std::string> args{"--headless", "--edition", c.edition, "--data-dir", (dir / "data").string(),
-                                  "--level-file", levelFile.string(), "--seconds", "5", "--summary", "-"};
+                                  "--level-file", levelFile.string(), "--seconds", "5", "--summary", "-",
+                                  "--window", c.window};
     if (*c.script) {
         args.push_back("--input");
         args.push_back(dir.Write("input.json", c.script).string());
@@ -73,6 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"AtTheBottomWhenTheHeadIsUnderTheTop", "draw", "levels/draw/level17.json", kLongHint, "", true, true,
                  "bottom"},
         HintCase{"AtTheTopWhenItClearsTheHead", "draw", "levels/draw/level17.json", "Balance it.", "", true, true, "top"},
+        // Two heads high up, the spike bed low down: in a tall window the box
+        // goes below the spikes, in a low wide one it takes the free side
+        // column rather than cover either.
+        HintCase{"UnderTheSpikesWhenTheHeadsAreUnderTheTop", "draw", "levels/draw/level08.json",
+                 "Two heads this time: bring each one home to its own body.", "", true, true, "bottom"},
+        HintCase{"AtTheSideWhenHeadsAndSpikesFillTopAndBottom", "draw", "levels/draw/level08.json",
+                 "Two heads this time: bring each one home to its own body.", "", true, true, "left", "960x540"},
         HintCase{"SliceShownWhenTheLevelOpens", "slice", "levels/slice/level03.json", "Swipe to cut the rope.", "", true,
                  true, "top"},
         HintCase{"SliceGoneAtTheFirstSwipe", "slice", "levels/slice/level03.json", "Swipe to cut the rope.", kSwipe, true,

@@ -1,5 +1,8 @@
 #include "play/HintController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/UiButton.h"
@@ -62,19 +65,59 @@ bool HintController::Press() {
     const size_t strokes = whole ? solution->strokes.size() : 1;
     for (size_t i = 0; i < strokes; ++i) {
         engine::GameObject* o = runtime().CreateObject("HintGhost");
-        auto* line = o->AddComponent<engine::LineRenderer>();
-        line->SetWidth(ghostWidth);
-        line->SetColor(ghostColor);
-        std::vector<glm::vec3> points;
-        // Just in front of the plane, so the ghost lies over the platforms.
-        for (const glm::vec2& p : solution->strokes[i].points) points.emplace_back(p.x, p.y, -0.1f);
-        line->SetPositions(points);
+        const auto dashes = Dashes(solution->strokes[i].points, ghostDash, ghostGap);
+        // The outlines first, a little further back, then the dashes over
+        // them; just in front of the plane, so the ghost lies over the platforms.
+        for (int layer = 0; layer < 2; ++layer)
+            for (const auto& dash : dashes) {
+                engine::GameObject* part = runtime().CreateObject(layer == 0 ? "Outline" : "Dash", &o->transform());
+                auto* line = part->AddComponent<engine::LineRenderer>();
+                line->SetWidth(layer == 0 ? ghostOutlineWidth : ghostWidth);
+                line->SetColor(layer == 0 ? ghostOutlineColor : ghostColor);
+                std::vector<glm::vec3> points;
+                for (const glm::vec2& p : dash) points.emplace_back(p.x, p.y, layer == 0 ? -0.09f : -0.1f);
+                line->SetPositions(points);
+            }
         m_Ghost.emplace_back(o);
     }
     m_Showing = whole ? "whole" : "first";
     StartCoroutine(HideAfter(GHOST_SECONDS, ++m_ShowCount));
     Refresh();
     return true;
+}
+
+std::vector<std::vector<glm::vec2>> HintController::Dashes(const std::vector<glm::vec2>& points, float dash, float gap) {
+    std::vector<std::vector<glm::vec2>> out;
+    if (points.empty()) return out;
+    if (dash <= 0.0f || gap <= 0.0f || points.size() < 2) return {points};
+    bool drawing = true;  // in a dash, or in a gap
+    float left = dash;    // of the dash or gap under way
+    std::vector<glm::vec2> current{points.front()};
+    for (size_t i = 1; i < points.size(); ++i) {
+        const glm::vec2 a = points[i - 1], b = points[i];
+        const float length = glm::length(b - a);
+        float t = 0.0f;  // distance along this segment done
+        while (length - t > 1e-6f) {
+            const float step = std::min(left, length - t);
+            t += step;
+            left -= step;
+            const glm::vec2 p = a + (b - a) * (t / length);
+            if (drawing) current.push_back(p);
+            if (left <= 1e-6f) {  // the end of a dash or a gap
+                if (drawing) {
+                    if (current.size() >= 2) out.push_back(current);
+                    current.clear();
+                } else {
+                    current = {p};
+                }
+                drawing = !drawing;
+                left = drawing ? dash : gap;
+            }
+        }
+    }
+    if (current.size() >= 2) out.push_back(current);
+    if (out.empty()) out.push_back(points);
+    return out;
 }
 
 void HintController::ClearGhost() {

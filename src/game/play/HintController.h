@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -11,15 +13,26 @@
 // The hint ladder. After HINT_AFTER_FAILURES failed attempts at a level that
 // has a reference solution, a "Hint" button shows; pressing it pays
 // HINT_PRICE coins (once an attempt: pressing again in the same attempt shows
-// it again for free) and shows a faint ghost of the solution's first stroke
-// for GHOST_SECONDS. From WHOLE_AFTER_FAILURES failures on, the ghost is the
+// it again for free) and shows a ghost of the solution's first stroke for
+// GHOST_SECONDS: a dashed line in ghostColor over a pale outline, readable on
+// any sky and never taken for a drawn line. From WHOLE_AFTER_FAILURES failures on, the ghost is the
 // whole solution. With too few coins the button says so and does nothing.
 class HintController : public engine::Component {
 public:
     engine::ObjectRef m_HintButton;
     engine::Ref<engine::UiText> m_Label;
-    glm::vec4 ghostColor{0.3f, 0.3f, 0.45f, 0.35f};
-    float ghostWidth = 0.3f;
+    glm::vec4 ghostColor{0.16f, 0.18f, 0.36f, 0.8f};
+    float ghostWidth = 0.22f;
+    // The pale edge round each dash, and the dashes' lengths along the stroke
+    // (world units, drawn and left out).
+    glm::vec4 ghostOutlineColor{1.0f, 1.0f, 1.0f, 0.8f};
+    float ghostOutlineWidth = 0.38f;
+    float ghostDash = 0.5f;
+    float ghostGap = 0.3f;
+
+    // `points` cut into dashes of `dash` length with `gap` between them, each
+    // dash the points along it; a stroke shorter than a dash is one dash.
+    static std::vector<std::vector<glm::vec2>> Dashes(const std::vector<glm::vec2>& points, float dash, float gap);
 
     static constexpr int HINT_AFTER_FAILURES = 2;
     static constexpr int WHOLE_AFTER_FAILURES = 4;
@@ -50,6 +63,10 @@ public:
         f("m_Label", &HintController::m_Label);
         f("ghostColor", &HintController::ghostColor);
         f("ghostWidth", &HintController::ghostWidth);
+        f("ghostOutlineColor", &HintController::ghostOutlineColor);
+        f("ghostOutlineWidth", &HintController::ghostOutlineWidth);
+        f("ghostDash", &HintController::ghostDash);
+        f("ghostGap", &HintController::ghostGap);
     }
 
 private:

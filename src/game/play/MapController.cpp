@@ -75,12 +75,27 @@ void MapController::Fill() {
         const bool open = n <= furthest;
         const int stars = GameController::BestStars(n);
         m_TotalStars += stars;
+        // A locked level is a dark slate cell with pale writing; the furthest
+        // level reached, the one to play next, is orange among the blue.
+        const bool current = n == furthest;
         if (engine::Transform* t = cell->transform().Find("Number"))
-            if (auto* text = t->gameObject().GetComponent<engine::UiText>()) text->SetText(std::to_string(n));
+            if (auto* text = t->gameObject().GetComponent<engine::UiText>()) {
+                text->SetText(std::to_string(n));
+                if (!open) text->color = {0.88f, 0.9f, 0.94f, 1.0f};
+            }
         if (engine::Transform* t = cell->transform().Find("Stars"))
-            if (auto* text = t->gameObject().GetComponent<engine::UiText>()) text->SetText(open ? StarsText(stars) : "locked");
-        if (auto* image = cell->GetComponent<engine::UiImage>())
-            if (!open) image->color = {0.45f, 0.45f, 0.5f, 0.6f};
+            if (auto* text = t->gameObject().GetComponent<engine::UiText>()) {
+                text->SetText(open ? StarsText(stars) : "locked");
+                if (!open) {
+                    text->color = {0.88f, 0.9f, 0.94f, 1.0f};
+                    text->fontSize = 20;  // a word, not three stars: smaller to stay inside the cell
+                }
+                if (current) text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+            }
+        if (auto* image = cell->GetComponent<engine::UiImage>()) {
+            if (!open) image->color = {0.34f, 0.36f, 0.44f, 1.0f};
+            if (current) image->color = {0.85f, 0.38f, 0.08f, 1.0f};
+        }
         if (auto* button = cell->GetComponent<engine::UiButton>()) {
             button->interactable = open;
             m_Clicks.push_back(button->AddListener([this, n] { Play(n); }));

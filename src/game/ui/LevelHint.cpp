@@ -15,7 +15,10 @@
 #include "engine/gui/UiRect.h"
 #include "engine/gui/UiText.h"
 #include "engine/input/Fingers.h"
+#include "engine/core/Bounds.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "levels/GameController.h"
 #include "levels/LevelConfig.h"
 
@@ -28,6 +31,33 @@ struct Reach {
 };
 constexpr Reach kBall{0.6f, 0.6f};
 constexpr Reach kStanding{0.2f, 2.8f};
+
+// The tags of what a player must see to plan: hazards and the props that
+// move or hold things (platforms are left to show round the box).
+bool IsHazardOrProp(const engine::GameObject& o) {
+    for (const char* tag : {"Barrier", "NoWinZone", "Rock", "Prop", "AttatchPoint"})
+        if (o.CompareTag(tag)) return true;
+    return false;
+}
+
+float OverlapArea(const glm::vec4& a, const glm::vec4& b) {
+    const float w = std::min(a.x + a.z, b.x + b.z) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.w, b.y + b.w) - std::max(a.y, b.y);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+// The screen rectangle of a world box as `camera` sees it.
+glm::vec4 OnScreen(const engine::Camera& camera, const engine::Bounds& b) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    const float z = b.center().z;
+    for (float x : {b.min.x, b.max.x})
+        for (float y : {b.min.y, b.max.y}) {
+            const glm::vec2 p(camera.WorldToScreenPoint({x, y, z}));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    return {lo, hi - lo};
+}
 }  // namespace
 
 void LevelHint::OnEnable() {
@@ -42,9 +72,9 @@ void LevelHint::Start() {
     text_ = level ? level->hintText : std::string();
     engine::GameObject* panel = m_Panel.get();
     if (text_.empty() || !panel) return;
-    const std::string wrapped = Wrap(text_, LINE_LENGTH);
-    lines_ = 1 + static_cast<int>(std::count(wrapped.begin(), wrapped.end(), '\n'));
-    if (engine::UiText* label = m_Label.get()) label->SetText(wrapped);
+    wrapped_ = Wrap(text_, LINE_LENGTH);
+    wrappedSide_ = Wrap(text_, SIDE_LINE_LENGTH);
+    lines_ = 1 + static_cast<int>(std::count(wrapped_.begin(), wrapped_.end(), '\n'));
     shown_ = true;
     PlaceBox();
     panel->SetActive(true);
@@ -93,19 +123,99 @@ void LevelHint::PlaceBox() {
     const float height = lines_ * m_LineHeight + 2.0f * m_Padding;
     const engine::Canvas* canvas = panel->GetComponentInParent<engine::Canvas>();
     placed_ = canvas && engine::Camera::main() && canvas->scaleFactor() > 0.0f;
-    const float canvasHeight = canvas ? canvas->size().y : 0.0f;
+    const glm::vec2 canvasSize = canvas ? canvas->size() : glm::vec2(0.0f);
     const engine::GameObject* clear = m_KeepClearOf.get();
     clearOfShown_ = clear && clear->activeInHierarchy();
     const float topOffset = TopOffset();
+    const int sideLines = 1 + static_cast<int>(std::count(wrappedSide_.begin(), wrappedSide_.end(), '\n'));
+    const float sideHeight = sideLines * m_LineHeight + 2.0f * m_Padding;
+    // The side column, centred between the bars.
+    const float sideTop = 0.5f * (topOffset + canvasSize.y - m_BottomOffset) - 0.5f * sideHeight;
+
     place_ = Place::Top;
-    if (placed_ && Covered(topOffset, topOffset + height) &&
-        !Covered(canvasHeight - m_BottomOffset - height, canvasHeight - m_BottomOffset))
-        place_ = Place::Bottom;
+    if (placed_) {
+        const float scale = canvas->scaleFactor();
+        const glm::vec4 area = canvas->screenRect();
+        // A box in reference pixels (left and top edges from the canvas's) on the screen.
+        const auto onScreen = [&](float left, float top, float w, float h) {
+            return glm::vec4(area.x + left * scale, area.y + top * scale, w * scale, h * scale);
+        };
+        struct Spot {
+            Place place;
+            bool figure;
+            float props;
+        };
+        std::vector<Spot> spots;
+        const float centredLeft = 0.5f * (canvasSize.x - m_Width);
+        const float bottomTop = canvasSize.y - m_BottomOffset - height;
+        spots.push_back({Place::Top, Covered(topOffset, topOffset + height),
+                         PropsCovered(onScreen(centredLeft, topOffset, m_Width, height))});
+        spots.push_back({Place::Bottom, Covered(bottomTop, bottomTop + height),
+                         PropsCovered(onScreen(centredLeft, bottomTop, m_Width, height))});
+        if (canvasSize.x >= m_Width + 2.0f * (m_SideWidth + m_SideMargin)) {
+            for (Place side : {Place::Left, Place::Right}) {
+                const float left = side == Place::Left ? m_SideMargin : canvasSize.x - m_SideMargin - m_SideWidth;
+                const glm::vec4 box = onScreen(left, sideTop, m_SideWidth, sideHeight);
+                spots.push_back({side, FigureInside(box), PropsCovered(box)});
+            }
+        }
+        // The first clear spot, else the free one covering least, else the top.
+        const Spot* best = nullptr;
+        for (const Spot& spot : spots)
+            if (!spot.figure && (!best || spot.props < best->props)) best = &spot;
+        if (best) place_ = best->place;
+    }
+
+    const bool side = place_ == Place::Left || place_ == Place::Right;
+    if (engine::UiText* label = m_Label.get()) label->SetText(side ? wrappedSide_ : wrapped_);
+    if (side) {
+        const float x = place_ == Place::Left ? 0.0f : 1.0f;
+        rect->anchorMin = rect->anchorMax = {x, 1.0f};
+        rect->pivot = {x, 1.0f};
+        rect->anchoredPosition = {place_ == Place::Left ? m_SideMargin : -m_SideMargin, -sideTop};
+        rect->sizeDelta = {m_SideWidth, sideHeight};
+        return;
+    }
     const bool top = place_ == Place::Top;
     rect->anchorMin = rect->anchorMax = {0.5f, top ? 1.0f : 0.0f};
     rect->pivot = {0.5f, top ? 1.0f : 0.0f};
     rect->anchoredPosition = {0.0f, top ? -topOffset : m_BottomOffset};
     rect->sizeDelta = {m_Width, height};
+}
+
+float LevelHint::PropsCovered(const glm::vec4& box) const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return 0.0f;
+    float covered = 0.0f;
+    for (const engine::MeshRenderer* r : runtime().FindAll<engine::MeshRenderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        bool hazard = false;
+        for (const engine::Transform* t = &r->transform(); t && !hazard; t = t->parent())
+            hazard = IsHazardOrProp(t->gameObject());
+        if (hazard) covered += OverlapArea(box, OnScreen(*camera, r->worldBounds()));
+    }
+    return covered;
+}
+
+bool LevelHint::FigureInside(const glm::vec4& box) const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    std::vector<std::pair<glm::vec3, Reach>> figures;
+    engine::Runtime& rt = runtime();
+    for (Head* h : rt.FindAll<Head>()) figures.push_back({h->transform().position(), kBall});
+    for (GirlFriend* g : rt.FindAll<GirlFriend>()) figures.push_back({g->transform().position(), kBall});
+    for (HeadlessBody* b : rt.FindAll<HeadlessBody>()) figures.push_back({b->transform().position(), kStanding});
+    for (GoalBoy* b : rt.FindAll<GoalBoy>()) figures.push_back({b->transform().position(), kStanding});
+    for (const auto& [p, reach] : figures) {
+        const float half = std::max(reach.below, reach.above) * 0.5f + 0.5f;  // about a figure's half width, and room
+        engine::Bounds b;
+        b.min = p - glm::vec3(half, reach.below, 0.0f);
+        b.max = p + glm::vec3(half, reach.above, 0.0f);
+        glm::vec4 r = OnScreen(*camera, b);
+        r -= glm::vec4(m_Clearance, m_Clearance, -2.0f * m_Clearance, -2.0f * m_Clearance);
+        if (OverlapArea(box, r) > 0.0f) return true;
+    }
+    return false;
 }
 
 bool LevelHint::Covered(float top, float bottom) const {
@@ -130,6 +240,16 @@ bool LevelHint::Covered(float top, float bottom) const {
         if (figureTop < bottom && figureBottom > top) return true;
     }
     return false;
+}
+
+const char* LevelHint::PlaceName(Place place) {
+    switch (place) {
+        case Place::Top: return "top";
+        case Place::Bottom: return "bottom";
+        case Place::Left: return "left";
+        case Place::Right: return "right";
+    }
+    return "top";
 }
 
 std::string LevelHint::Wrap(std::string_view text, size_t lineLength) {

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -15,15 +17,21 @@ class UiText;
 // the first finger down anywhere, as the gesture hand is. Where a head or a
 // body stands under that place the hint goes to the bottom of the play area,
 // over the bottom bar, unless something stands there too; at the top it goes
-// below the paid hint's button while that is shown. A level without a
+// below the paid hint's button while that is shown. It keeps clear of the
+// level's hazards and props (spikes, rocks, no-win zones, balloons, hooks)
+// as well: of the spots without a figure under them it takes the first
+// (top, bottom, then, in a window wide enough, a narrow column at the left or
+// the right edge) that covers no hazard, else the one that covers least. A level without a
 // hint shows nothing. Every load of a level shows its hint again (a retry
 // too), so a player back from a break still reads it.
 class LevelHint : public engine::Component {
 public:
-    enum class Place { Top, Bottom };
+    enum class Place { Top, Bottom, Left, Right };
 
     // Characters a line of the hint holds before it breaks at a space.
     static constexpr size_t LINE_LENGTH = 36;
+    // The same for the narrow column at a side of a wide window.
+    static constexpr size_t SIDE_LINE_LENGTH = 16;
 
     // The hint's box (inactive until shown): anchored and sized by this
     // component, with the label inside it.
@@ -42,6 +50,10 @@ public:
     float m_LineHeight = 30.0f;
     float m_Padding = 10.0f;
     float m_Clearance = 12.0f;
+    // Reference pixels: the width of the side column and its room from the
+    // canvas edge.
+    float m_SideWidth = 250.0f;
+    float m_SideMargin = 16.0f;
 
     template <class F>
     static void Reflect(F& f) {
@@ -54,6 +66,8 @@ public:
         f("m_LineHeight", &LevelHint::m_LineHeight);
         f("m_Padding", &LevelHint::m_Padding);
         f("m_Clearance", &LevelHint::m_Clearance);
+        f("m_SideWidth", &LevelHint::m_SideWidth);
+        f("m_SideMargin", &LevelHint::m_SideMargin);
     }
 
     void OnEnable() override;
@@ -67,6 +81,8 @@ public:
     bool wasShown() const { return shown_; }
     bool isVisible() const;
     Place place() const { return place_; }
+    // "top", "bottom", "left" or "right".
+    static const char* PlaceName(Place place);
 
     // `text` broken into lines of at most `lineLength` characters at spaces
     // (a longer word keeps a line of its own).
@@ -78,6 +94,11 @@ private:
     // Whether a head or a body covers the band [top, bottom] of reference
     // pixels from the canvas top.
     bool Covered(float top, float bottom) const;
+    // The screen area, in pixels, of the rectangle `box` (screen pixels) that
+    // the level's hazards and props cover.
+    float PropsCovered(const glm::vec4& box) const;
+    // Whether a head or a body is inside the rectangle `box` (screen pixels).
+    bool FigureInside(const glm::vec4& box) const;
     // The box's top edge below the canvas top: m_TopOffset, or below the
     // kept-clear button when it is shown across the box's width.
     float TopOffset() const;
@@ -87,6 +108,7 @@ private:
     bool placed_ = false;
     bool clearOfShown_ = false;  // the kept-clear button's state at the last placing
     int lines_ = 1;
+    std::string wrapped_, wrappedSide_;
     Place place_ = Place::Top;
     engine::Subscription fingerDown_;
 };

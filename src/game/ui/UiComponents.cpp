@@ -7,10 +7,12 @@
 #include "ui/CoinsCount.h"
 #include "ui/CurrentLevelNumber.h"
 #include "ui/HaptikController.h"
+#include "ui/HideWhileShown.h"
 #include "ui/LevelHint.h"
 #include "ui/LevelProgressBar.h"
 #include "ui/MotionController.h"
 #include "ui/MusicController.h"
+#include "ui/PinToUi.h"
 #include "ui/StatsController.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/SettingsButton.h"
@@ -40,6 +42,8 @@ void RegisterUiComponents() {
     r.Register<LevelProgressBar>();
     r.Register<LevelHint>();
     r.Register<ShowOnFirstFrame>();
+    r.Register<HideWhileShown>();
+    r.Register<PinToUi>();
     r.Register<SettingsHandler>();
     r.Register<SettingsButton>();
     r.Register<VolumeController>();

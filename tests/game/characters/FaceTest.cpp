@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -240,6 +241,48 @@ std::string MaterialOf(const nlohmann::json& o, const std::string& path) {
 nlohmann::json ReadAsset(const std::string& name) {
     std::ifstream in(std::string(HEADWAY_ASSETS_DIR) + "/" + name);
     return nlohmann::json::parse(in);
+}
+
+// The colour of a pair's head or body in a palette, read from the files.
+glm::vec3 PairColour(const std::string& pair, bool head, const nlohmann::json& palette) {
+    const std::string material = head ? MaterialOf(ReadAsset("templates/" + pair + "_Head.json"), "")
+                                      : MaterialOf(ReadAsset("templates/" + pair + "_Body.json"), "Model/Body");
+    for (const auto& row : palette["colorConfigs"])
+        if (row["Label"] == material) {
+            const auto& c = row["Color"];
+            return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
+        }
+    ADD_FAILURE() << material << " has no colour";
+    return glm::vec3(0.0f);
+}
+
+// On a level with two pairs the two are told apart at a glance: in every
+// palette their heads, and their bodies, are at least a quarter of the colour
+// wheel apart.
+TEST(PairColourTest, TheTwoPairsOfATwoPairLevelAreFarApartInHueInEveryPalette) {
+    int levels = 0;
+    for (const char* edition : {"draw", "slice"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(HEADWAY_ASSETS_DIR) + "/levels/" + edition)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            const nlohmann::json level = nlohmann::json::parse(in);
+            if (!level.value("hasSecondHeadBody", false)) continue;
+            ++levels;
+            const std::string first = level.value("headBodyName", "BoyWithCap");
+            const std::string second = level.value("headBodyName2", "JellyMan2");
+            ASSERT_NE(first, second) << entry.path();
+            for (const char* palette : {"Candy", "Dusk", "Lagoon", "Meadow", "Sunrise"}) {
+                const nlohmann::json colours = ReadAsset(std::string("palettes/") + palette + ".json");
+                for (bool head : {true, false}) {
+                    SCOPED_TRACE(entry.path().filename().string() + " in " + palette + (head ? ", heads" : ", bodies"));
+                    float d = std::abs(Hue(PairColour(first, head, colours)) - Hue(PairColour(second, head, colours)));
+                    d = std::min(d, 360.0f - d);
+                    EXPECT_GE(d, 90.0f) << first << " and " << second;
+                }
+            }
+        }
+    }
+    EXPECT_GE(levels, 4);
 }
 
 TEST(PairColourTest, EveryHeadIsColouredLikeItsOwnBodyInEveryPalette) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "engine/core/Transform.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/gui/UiImage.h"
 #include "engine/gui/UiRect.h"
+#include "engine/gui/UiText.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -109,6 +112,21 @@ void ExpectApartAndInside(const ShippedScene& s, const std::vector<std::string>&
     }
 }
 
+// A panel's card: drawn first (under the rest of the panel), inside the safe
+// area and clear of the bars, with every one of the panel's widgets on it.
+void ExpectOnItsCard(const ShippedScene& s, const std::string& panel, const std::vector<std::string>& widgets,
+                     const glm::vec4& safe, const std::vector<std::string>& bars) {
+    const engine::GameObject* p = s.At(panel);
+    ASSERT_NE(p, nullptr) << panel;
+    ASSERT_FALSE(p->transform().children().empty()) << panel;
+    EXPECT_EQ(p->transform().children().front()->gameObject().name(), "Card") << panel << " draws its card first";
+    const std::string card = panel + "/Card";
+    const glm::vec4 c = s.Rect(card);
+    EXPECT_TRUE(Within(c, safe)) << card;
+    ExpectClearOf(s, {card}, bars);
+    for (const auto& w : widgets) EXPECT_TRUE(Within(s.Rect(w), c)) << w << " off " << card;
+}
+
 // The screen rectangle of a world box as the main camera sees it.
 glm::vec4 OnScreen(const engine::Bounds& b) {
     const engine::Camera* camera = engine::Camera::main();
@@ -138,7 +156,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.edition << " level " <<
 std::vector<Case> Cases() {
     std::vector<Case> out;
     for (const Shape& shape : kShapes) {
-        for (int level : {1, 6, 12, 20}) out.push_back({"draw", level, shape, glm::vec4(0.0f)});
+        for (int level : {1, 6, 8, 12, 20}) out.push_back({"draw", level, shape, glm::vec4(0.0f)});
         for (int level : {1, 9}) out.push_back({"slice", level, shape, glm::vec4(0.0f)});
         // A notch and a home bar, and one to the side for landscape.
         out.push_back({"draw", 6, shape, glm::vec4(88.0f, 34.0f, 0.0f, 0.0f)});
@@ -172,6 +190,30 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
             }
     }
 
+    // The draw edition's pencil decoration, as drawn: in the top bar, inside
+    // the safe area and touching none of the bar's writing and buttons.
+    if (c.edition == "draw") {
+        const engine::GameObject* pencil = s.w.rt->Find("Pencil");
+        ASSERT_NE(pencil, nullptr);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const engine::MeshRenderer* r : pencil->GetComponentsInChildren<engine::MeshRenderer>()) {
+            const engine::Bounds b = r->worldBounds();
+            for (float x : {b.min.x, b.max.x})
+                for (float y : {b.min.y, b.max.y})
+                    for (float z : {b.min.z, b.max.z}) {
+                        const glm::vec2 p(engine::Camera::main()->WorldToScreenPoint({x, y, z}));
+                        lo = glm::min(lo, p);
+                        hi = glm::max(hi, p);
+                    }
+        }
+        const glm::vec4 drawn(lo, hi - lo);
+        EXPECT_TRUE(Within(drawn, safe)) << "the pencil";
+        EXPECT_GT(drawn.w, 20.0f) << "the pencil is big enough to see";
+        for (const char* other : {"Canvas/InkBar", "Canvas/Retry", "Canvas/Levels", "Canvas/Skip", "Canvas/Hud/LevelNumber",
+                                  "Canvas/Hud/ZoningBar/RightWorld", "Canvas/Hud/ZoningBar/RightBadge"})
+            EXPECT_FALSE(Overlap(drawn, s.Rect(other))) << "the pencil touches " << other;
+    }
+
     // The paid hint's button, offered after failures, and the level's hint
     // line (when the level has one): clear of the bars and of each other.
     const bool hintLine = s.At("Canvas/HintText")->activeSelf();
@@ -181,6 +223,25 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
     if (hintLine) hints.push_back("Canvas/HintText");
     ExpectApartAndInside(s, hints, safe);
     ExpectClearOf(s, hints, hud);
+    if (hintLine) {
+        // The hint line hides none of the level's spikes, heads or bodies. (A
+        // square window holds the level with no spot free of both heads and
+        // spikes: there the line takes the spot that covers least.)
+        const bool square = c.shape.width == c.shape.height;
+        const glm::vec4 line = s.Rect("Canvas/HintText");
+        const engine::GameObject* level = s.w.rt->Find("LEVEL");
+        ASSERT_NE(level, nullptr);
+        for (const engine::MeshRenderer* r : level->GetComponentsInChildren<engine::MeshRenderer>()) {
+            bool keep = false;
+            for (const engine::Transform* t = &r->transform(); t && !keep; t = t->parent()) {
+                const engine::GameObject& o = t->gameObject();
+                keep = (!square && o.CompareTag("Barrier")) || o.GetComponent<Head>() || o.GetComponent<HeadlessBody>();
+            }
+            if (keep) {
+                EXPECT_FALSE(Overlap(line, OnScreen(r->worldBounds()))) << "the hint line covers " << r->gameObject().name();
+            }
+        }
+    }
     s.At("Canvas/Hint")->SetActive(false);
 
     // The settings switches, opened, stay inside too.
@@ -203,6 +264,7 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
                                            "Canvas/FailurePanel/Retry"};
     ExpectApartAndInside(s, failure, safe);
     ExpectClearOf(s, failure, hud);
+    ExpectOnItsCard(s, "Canvas/FailurePanel", failure, safe, hud);
     s.At("Canvas/FailurePanel")->SetActive(false);
     s.At("Canvas/SuccessPanel")->SetActive(true);
     for (const char* star : {"Star1", "Star2", "Star3"}) s.At(std::string("Canvas/SuccessPanel/") + star)->SetActive(true);
@@ -211,6 +273,7 @@ TEST_P(WindowShapes, TheInterfaceIsWholeInsideTheSafeAreaAndNothingOverlaps) {
                                            "Canvas/SuccessPanel/Next",  "Canvas/SuccessPanel/Retry"};
     ExpectApartAndInside(s, success, safe);
     ExpectClearOf(s, success, hud);
+    ExpectOnItsCard(s, "Canvas/SuccessPanel", success, safe, hud);
     s.At("Canvas/SuccessPanel")->SetActive(false);
 
     // The card after the last level.
@@ -300,6 +363,43 @@ TEST(WindowShapesMap, EveryLevelCellIsWholeOnScreenAndClearOfTheButtons) {
         }
         EXPECT_GE(cells, 40);
     }
+}
+
+// The relative luminance of a colour, and the contrast of two, as the web's
+// accessibility rules measure them (at least 4.5 for small writing).
+float Luminance(const glm::vec4& c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(const glm::vec4& a, const glm::vec4& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The map's cells read at a glance: the writing on every cell (open, locked,
+// the furthest reached) stands out from the cell, and the furthest level's
+// cell has a colour of its own.
+TEST(WindowShapesMap, EveryCellsWritingStandsOutAndTheFurthestLevelIsMarked) {
+    ShippedScene s("draw", {"Phone9x16", 540, 960}, glm::vec4(0.0f));
+    engine::SettingsStore::Get().SetInt(Velmo::Settings::Constants::KEY_CURRENT_LEVEL_NULBER, 12);
+    engine::SettingsStore::Get().Save();
+    s.w.rt->LoadScene(2);
+    s.w.rt->Frame(0.02f);
+    auto image = [&](int n) { return s.At("Canvas/Grid/Level" + std::to_string(n))->GetComponent<engine::UiImage>()->color; };
+    auto text = [&](int n, const char* part) {
+        return s.At("Canvas/Grid/Level" + std::to_string(n) + "/" + part)->GetComponent<engine::UiText>()->color;
+    };
+    for (int n : {1, 11, 12, 13, 40}) {
+        SCOPED_TRACE(n);
+        EXPECT_GE(image(n).a, 0.99f) << "an opaque cell";
+        EXPECT_GE(Contrast(image(n), text(n, "Number")), 3.0f);
+        EXPECT_GE(Contrast(image(n), text(n, "Stars")), n == 12 ? 3.0f : 4.5f);
+    }
+    EXPECT_EQ(s.At("Canvas/Grid/Level13/Stars")->GetComponent<engine::UiText>()->text(), "locked");
+    EXPECT_NE(image(12), image(11)) << "the furthest level stands out from the open ones";
+    EXPECT_NE(image(12), image(13)) << "and from the locked ones";
+    EXPECT_EQ(image(11), image(1));
+    EXPECT_EQ(image(13), image(40));
 }
 
 // The map turned from portrait to landscape and back: the cells take longer
