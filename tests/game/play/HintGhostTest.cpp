@@ -45,9 +45,11 @@ TEST(HintGhostDashes, CutsTheStrokeIntoDashesAndGapsAlongIt) {
         EXPECT_NEAR(drawn, c.wantDrawn, 1e-4f);
         EXPECT_EQ(dashes.front().front(), c.stroke.front()) << "the first dash starts where the stroke does";
         // Consecutive dashes are a gap apart along a straight stroke.
-        if (c.stroke.size() == 2)
-            for (size_t i = 1; i < dashes.size(); ++i)
+        if (c.stroke.size() == 2) {
+            for (size_t i = 1; i < dashes.size(); ++i) {
                 EXPECT_NEAR(glm::length(dashes[i].front() - dashes[i - 1].back()), c.gap, 1e-4f);
+            }
+        }
     }
 }
 
