@@ -145,6 +145,9 @@ struct GlRenderer::Impl {
     void Use(WorldProgram& p);
     void SetFaces(Faces f);
     void DrawWorld(const Camera& camera);
+    // Sets the program's model and normal matrices and its colour; returns
+    // the model's determinant (negative for a mirroring scale).
+    float SetModel(WorldProgram& p, const glm::mat4& model, const glm::vec4& color);
     void DrawMesh(const MeshRenderer& r, const glm::vec4& color);
     // False for a tube the tube programs cannot draw (textured, double-sided).
     bool DrawTube(const MeshRenderer& r, const std::shared_ptr<TubeRings>& tube, const glm::vec4& color);
@@ -412,6 +415,16 @@ void GlRenderer::Impl::DrawWorld(const Camera& camera) {
     SetFaces(Faces::Both);
 }
 
+float GlRenderer::Impl::SetModel(WorldProgram& p, const glm::mat4& model, const glm::vec4& color) {
+    glm::mat3 normalMatrix(model);
+    const float det = glm::determinant(normalMatrix);
+    if (std::abs(det) > 1e-12f) normalMatrix = glm::transpose(glm::inverse(normalMatrix));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(p.color, 1, glm::value_ptr(color));
+    return det;
+}
+
 void GlRenderer::Impl::DrawMesh(const MeshRenderer& r, const glm::vec4& color) {
     if (std::shared_ptr<TubeRings> tube = r.tube(); tube && DrawTube(r, tube, color)) return;
     const GlMeshCache::Entry* e = meshes.Get(r.mesh());
@@ -427,12 +440,7 @@ void GlRenderer::Impl::DrawMesh(const MeshRenderer& r, const glm::vec4& color) {
     if (outlined) glUniform2f(p.outline, std::min(r.outline, 1.0f), r.outlineShade);
 
     const glm::mat4 model = r.transform().localToWorldMatrix();
-    glm::mat3 normalMatrix(model);
-    const float det = glm::determinant(normalMatrix);
-    if (std::abs(det) > 1e-12f) normalMatrix = glm::transpose(glm::inverse(normalMatrix));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(p.color, 1, glm::value_ptr(color));
+    const float det = SetModel(p, model, color);
     if (p.flatNormals >= 0) glUniform1i(p.flatNormals, e->hasNormals ? 0 : 1);
     if (p.texture >= 0) glBindTexture(GL_TEXTURE_2D, textures.Get(image));
     // Arrays a mesh lacks read the generic values: no uv, white.
@@ -463,12 +471,7 @@ bool GlRenderer::Impl::DrawTube(const MeshRenderer& r, const std::shared_ptr<Tub
     // object moved since carries the tube along, as it would its mesh.
     const glm::mat4 pose = r.transform().localToWorldMatrix();
     const glm::mat4 model = pose == tube->pose() ? glm::mat4(1.0f) : pose * glm::inverse(tube->pose());
-    glm::mat3 normalMatrix(model);
-    const float det = glm::determinant(normalMatrix);
-    if (std::abs(det) > 1e-12f) normalMatrix = glm::transpose(glm::inverse(normalMatrix));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(p.color, 1, glm::value_ptr(color));
+    const float det = SetModel(p, model, color);
     glActiveTexture(GL_TEXTURE0 + kRingsUnit);
     glBindTexture(GL_TEXTURE_BUFFER, e->ringTexture);
     glActiveTexture(GL_TEXTURE0);
