@@ -32,6 +32,16 @@ struct Reach {
 constexpr Reach kBall{0.6f, 0.6f};
 constexpr Reach kStanding{0.2f, 2.8f};
 
+// Where the heads and bodies (and the girl and the boy) are, with their reach.
+std::vector<std::pair<glm::vec3, Reach>> Figures(engine::Runtime& rt) {
+    std::vector<std::pair<glm::vec3, Reach>> figures;
+    for (Head* h : rt.FindAll<Head>()) figures.push_back({h->transform().position(), kBall});
+    for (GirlFriend* g : rt.FindAll<GirlFriend>()) figures.push_back({g->transform().position(), kBall});
+    for (HeadlessBody* b : rt.FindAll<HeadlessBody>()) figures.push_back({b->transform().position(), kStanding});
+    for (GoalBoy* b : rt.FindAll<GoalBoy>()) figures.push_back({b->transform().position(), kStanding});
+    return figures;
+}
+
 // The tags of what a player must see to plan: hazards and the props that
 // move or hold things (platforms are left to show round the box).
 bool IsHazardOrProp(const engine::GameObject& o) {
@@ -200,13 +210,7 @@ float LevelHint::PropsCovered(const glm::vec4& box) const {
 bool LevelHint::FigureInside(const glm::vec4& box) const {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
-    std::vector<std::pair<glm::vec3, Reach>> figures;
-    engine::Runtime& rt = runtime();
-    for (Head* h : rt.FindAll<Head>()) figures.push_back({h->transform().position(), kBall});
-    for (GirlFriend* g : rt.FindAll<GirlFriend>()) figures.push_back({g->transform().position(), kBall});
-    for (HeadlessBody* b : rt.FindAll<HeadlessBody>()) figures.push_back({b->transform().position(), kStanding});
-    for (GoalBoy* b : rt.FindAll<GoalBoy>()) figures.push_back({b->transform().position(), kStanding});
-    for (const auto& [p, reach] : figures) {
+    for (const auto& [p, reach] : Figures(runtime())) {
         const float half = std::max(reach.below, reach.above) * 0.5f + 0.5f;  // about a figure's half width, and room
         engine::Bounds b;
         b.min = p - glm::vec3(half, reach.below, 0.0f);
@@ -227,13 +231,7 @@ bool LevelHint::Covered(float top, float bottom) const {
     const glm::vec4 area = canvas->screenRect();
     // Reference pixels from the canvas top of a world point.
     const auto fromTop = [&](const glm::vec3& world) { return (camera->WorldToScreenPoint(world).y - area.y) / scale; };
-    std::vector<std::pair<glm::vec3, Reach>> figures;
-    engine::Runtime& rt = runtime();
-    for (Head* h : rt.FindAll<Head>()) figures.push_back({h->transform().position(), kBall});
-    for (GirlFriend* g : rt.FindAll<GirlFriend>()) figures.push_back({g->transform().position(), kBall});
-    for (HeadlessBody* b : rt.FindAll<HeadlessBody>()) figures.push_back({b->transform().position(), kStanding});
-    for (GoalBoy* b : rt.FindAll<GoalBoy>()) figures.push_back({b->transform().position(), kStanding});
-    for (const auto& [p, reach] : figures) {
+    for (const auto& [p, reach] : Figures(runtime())) {
         // Screen y grows downwards: the figure's top is the smaller value.
         const float figureTop = fromTop(p + glm::vec3(0.0f, reach.above, 0.0f)) - m_Clearance;
         const float figureBottom = fromTop(p - glm::vec3(0.0f, reach.below, 0.0f)) + m_Clearance;
